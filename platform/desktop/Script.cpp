@@ -1,0 +1,181 @@
+#include "desktop/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace desktop {
+
+namespace {
+
+constexpr std::string_view whitespace = " \t\r\v\f";
+
+std::string_view trim(std::string_view text) {
+    const auto first = text.find_first_not_of(whitespace);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(whitespace);
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> splitWords(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t pos = 0;
+    while (true) {
+        pos = text.find_first_not_of(whitespace, pos);
+        if (pos == std::string_view::npos) {
+            return words;
+        }
+        const auto end = text.find_first_of(whitespace, pos);
+        words.push_back(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+        if (end == std::string_view::npos) {
+            return words;
+        }
+        pos = end;
+    }
+}
+
+std::optional<float> parseNumber(std::string_view word) {
+    float value = 0.0f;
+    const char* const end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct VerbForm {
+    std::string_view name;
+    ScriptVerb verb;
+    std::string_view arguments;  // for the error text; empty when the verb takes none
+    std::size_t numbers;         // how many numeric arguments
+};
+
+constexpr VerbForm verbForms[] = {
+    {"wait", ScriptVerb::Wait, "S", 1},
+    {"tap", ScriptVerb::Tap, "X Y", 2},
+    {"down", ScriptVerb::Down, "X Y", 2},
+    {"move", ScriptVerb::Move, "X Y", 2},
+    {"up", ScriptVerb::Up, "X Y", 2},
+    {"drag", ScriptVerb::Drag, "X1 Y1 X2 Y2 S", 5},
+    {"back", ScriptVerb::Back, "", 0},
+    {"background", ScriptVerb::Background, "", 0},
+    {"foreground", ScriptVerb::Foreground, "", 0},
+    {"shot", ScriptVerb::Shot, "FILE.png", 0},
+    {"callback", ScriptVerb::Callback, "NAME [ARG]", 0},
+    {"quit", ScriptVerb::Quit, "", 0},
+};
+
+ScriptLineResult failure(std::size_t lineNumber, const std::string& what) {
+    return {std::nullopt, "line " + std::to_string(lineNumber) + ": " + what};
+}
+
+}  // namespace
+
+ScriptLineResult parseScriptLine(std::string_view line, std::size_t lineNumber) {
+    if (const auto hash = line.find('#'); hash != std::string_view::npos) {
+        line = line.substr(0, hash);
+    }
+    line = trim(line);
+    if (line.empty()) {
+        return {};
+    }
+    const auto verbEnd = line.find_first_of(whitespace);
+    const std::string_view verbName = line.substr(0, verbEnd);
+    const std::string_view rest =
+        verbEnd == std::string_view::npos ? std::string_view{} : trim(line.substr(verbEnd));
+
+    const VerbForm* form = nullptr;
+    for (const VerbForm& candidate : verbForms) {
+        if (candidate.name == verbName) {
+            form = &candidate;
+        }
+    }
+    if (form == nullptr) {
+        return failure(lineNumber, "unknown command \"" + std::string(verbName) + "\"");
+    }
+    const std::string usage =
+        std::string(form->name) + (form->arguments.empty() ? "" : " ") + std::string(form->arguments);
+
+    ScriptCommand command;
+    command.verb = form->verb;
+    command.line = lineNumber;
+
+    if (form->verb == ScriptVerb::Shot) {
+        if (rest.size() <= 4 || rest.substr(rest.size() - 4) != ".png") {
+            return failure(lineNumber, "expected " + usage);
+        }
+        command.text = rest;
+        return {command, {}};
+    }
+    if (form->verb == ScriptVerb::Callback) {
+        const auto words = splitWords(rest);
+        if (words.empty()) {
+            return failure(lineNumber, "expected " + usage);
+        }
+        command.text = words[0];
+        command.argument = trim(rest.substr(words[0].size()));
+        return {command, {}};
+    }
+
+    const auto words = splitWords(rest);
+    if (words.size() != form->numbers) {
+        return failure(lineNumber, "expected " + usage);
+    }
+    float numbers[5] = {};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto number = parseNumber(words[i]);
+        if (!number) {
+            return failure(lineNumber,
+                           "\"" + std::string(words[i]) + "\" is not a number (expected " + usage + ")");
+        }
+        numbers[i] = *number;
+    }
+    switch (form->verb) {
+        case ScriptVerb::Wait:
+            command.seconds = numbers[0];
+            break;
+        case ScriptVerb::Drag:
+            command.from = {numbers[0], numbers[1]};
+            command.to = {numbers[2], numbers[3]};
+            command.seconds = numbers[4];
+            break;
+        case ScriptVerb::Tap:
+        case ScriptVerb::Down:
+        case ScriptVerb::Move:
+        case ScriptVerb::Up:
+            command.from = {numbers[0], numbers[1]};
+            break;
+        default:
+            break;
+    }
+    if ((form->verb == ScriptVerb::Wait || form->verb == ScriptVerb::Drag) && command.seconds < 0.0f) {
+        return failure(lineNumber, "a time cannot be negative (expected " + usage + ")");
+    }
+    return {command, {}};
+}
+
+ScriptReader::ScriptReader(std::istream& input) : m_input(input) {}
+
+std::optional<ScriptCommand> ScriptReader::next() {
+    if (!m_error.empty()) {
+        return std::nullopt;
+    }
+    std::string line;
+    while (std::getline(m_input, line)) {
+        ++m_lineNumber;
+        ScriptLineResult result = parseScriptLine(line, m_lineNumber);
+        if (!result.ok()) {
+            m_error = std::move(result.error);
+            return std::nullopt;
+        }
+        if (result.command) {
+            return result.command;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace desktop
