@@ -1,0 +1,317 @@
+#include "engine/services/UserDefault.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/services/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view fileName = "UserDefault.dat";
+constexpr std::string_view magic = "PWSTORE1";
+constexpr size_t checksumSize = 8;
+
+std::unique_ptr<UserDefault>& instanceSlot() {
+    static std::unique_ptr<UserDefault> instance;
+    return instance;
+}
+
+void logLine(const std::string& text) {
+    std::fprintf(stderr, "UserDefault: %s\n", text.c_str());
+}
+
+uint64_t fnv1a(std::string_view bytes) {
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char byte : bytes) {
+        hash = (hash ^ byte) * 1099511628211ull;
+    }
+    return hash;
+}
+
+void putU32(std::string& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(char((value >> shift) & 0xff));
+    }
+}
+
+void putBytes(std::string& out, std::string_view bytes) {
+    putU32(out, uint32_t(bytes.size()));
+    out.append(bytes);
+}
+
+// Reads little-endian fields and length-prefixed bytes, failing on anything past the end.
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+    size_t remaining() const { return m_bytes.size() - m_at; }
+    bool u8(uint8_t& value) {
+        if (remaining() < 1) {
+            return false;
+        }
+        value = uint8_t(m_bytes[m_at++]);
+        return true;
+    }
+    bool u32(uint32_t& value) {
+        if (remaining() < 4) {
+            return false;
+        }
+        value = 0;
+        for (int i = 0; i < 4; ++i) {
+            value |= uint32_t(uint8_t(m_bytes[m_at++])) << (8 * i);
+        }
+        return true;
+    }
+    bool bytes(std::string& value) {
+        uint32_t size = 0;
+        if (!u32(size) || remaining() < size) {
+            return false;
+        }
+        value.assign(m_bytes.substr(m_at, size));
+        m_at += size;
+        return true;
+    }
+
+private:
+    std::string_view m_bytes;
+    size_t m_at = 0;
+};
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += size_t(written);
+    }
+    return true;
+}
+
+void syncFolderOf(const std::string& path) {
+    const auto folder = std::filesystem::path(path).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {}
+
+UserDefault* UserDefault::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot.reset(new UserDefault(getFilePath()));
+        slot->load();
+    }
+    return slot.get();
+}
+
+void UserDefault::destroyInstance() {
+    instanceSlot().reset();
+}
+
+std::string UserDefault::getFilePath() {
+    return FileUtils::getInstance()->getWritablePath() + std::string(fileName);
+}
+
+template <typename T>
+T UserDefault::get(const std::string& key, T defaultValue) const {
+    auto it = m_entries.find(key);
+    if (it == m_entries.end()) {
+        return defaultValue;
+    }
+    const T* value = std::get_if<T>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
+    return get(key, defaultValue);
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
+    return get(key, defaultValue);
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) const {
+    return get(key, defaultValue);
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    return get(key, defaultValue);
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    m_entries[key] = value;
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    m_entries[key] = value;
+}
+
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    m_entries[key] = value;
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    m_entries[key] = value;
+}
+
+bool UserDefault::flush() {
+    // NOTE: the temporary file is synced before the rename and the folder after it, so the name
+    // always points at a whole store, old or new, whenever the process or the machine stops.
+    const std::string temporary = m_path + ".tmp";
+    const std::string bytes = encode(m_entries);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logLine("cannot write \"" + temporary + "\": " + std::strerror(errno));
+        return false;
+    }
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        logLine("cannot write \"" + temporary + "\": " + std::strerror(written ? errno : savedErrno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), m_path.c_str()) != 0) {
+        logLine("cannot replace \"" + m_path + "\": " + std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolderOf(m_path);
+    return true;
+}
+
+void UserDefault::load() {
+    std::error_code error;
+    if (!std::filesystem::exists(m_path, error)) {
+        return;
+    }
+    if (auto bytes = readWholeFile(m_path)) {
+        if (auto entries = decode(*bytes)) {
+            m_entries = std::move(*entries);
+            return;
+        }
+    }
+    // Keep the evidence under a name no earlier broken store uses.
+    std::string aside = m_path + ".broken";
+    for (int n = 1; std::filesystem::exists(aside, error); ++n) {
+        aside = m_path + ".broken." + std::to_string(n);
+    }
+    if (::rename(m_path.c_str(), aside.c_str()) == 0) {
+        logLine("\"" + m_path + "\" is not a readable store; kept as \"" + aside + "\", starting empty");
+    } else {
+        logLine("\"" + m_path + "\" is not a readable store and cannot be moved aside (" +
+                std::strerror(errno) + "); starting empty, the next flush replaces it");
+    }
+}
+
+std::string UserDefault::encode(const Entries& entries) {
+    std::string out(magic);
+    putU32(out, uint32_t(entries.size()));
+    for (const auto& [key, value] : entries) {
+        const char type = "bifs"[value.index()];
+        out.push_back(type);
+        putBytes(out, key);
+        if (const bool* flag = std::get_if<bool>(&value)) {
+            out.push_back(*flag ? 1 : 0);
+        } else if (const int* number = std::get_if<int>(&value)) {
+            putU32(out, uint32_t(*number));
+        } else if (const float* real = std::get_if<float>(&value)) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, real, sizeof bits);
+            putU32(out, bits);
+        } else {
+            putBytes(out, std::get<std::string>(value));
+        }
+    }
+    const uint64_t checksum = fnv1a(out);
+    putU32(out, uint32_t(checksum));
+    putU32(out, uint32_t(checksum >> 32));
+    return out;
+}
+
+std::optional<UserDefault::Entries> UserDefault::decode(std::string_view bytes) {
+    if (bytes.size() < magic.size() + 4 + checksumSize || bytes.substr(0, magic.size()) != magic) {
+        return std::nullopt;
+    }
+    const std::string_view body = bytes.substr(0, bytes.size() - checksumSize);
+    Reader tail(bytes.substr(body.size()));
+    uint32_t low = 0, high = 0;
+    tail.u32(low);
+    tail.u32(high);
+    if ((uint64_t(high) << 32 | low) != fnv1a(body)) {
+        return std::nullopt;
+    }
+    Reader in(body.substr(magic.size()));
+    uint32_t count = 0;
+    if (!in.u32(count)) {
+        return std::nullopt;
+    }
+    Entries entries;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t type = 0;
+        std::string key;
+        if (!in.u8(type) || !in.bytes(key) || entries.contains(key)) {
+            return std::nullopt;
+        }
+        uint8_t flag = 0;
+        uint32_t word = 0;
+        std::string text;
+        switch (type) {
+            case 'b':
+                if (!in.u8(flag) || flag > 1) {
+                    return std::nullopt;
+                }
+                entries.emplace(std::move(key), flag == 1);
+                break;
+            case 'i':
+                if (!in.u32(word)) {
+                    return std::nullopt;
+                }
+                entries.emplace(std::move(key), int(word));
+                break;
+            case 'f': {
+                if (!in.u32(word)) {
+                    return std::nullopt;
+                }
+                float real = 0.0f;
+                std::memcpy(&real, &word, sizeof real);
+                entries.emplace(std::move(key), real);
+                break;
+            }
+            case 's':
+                if (!in.bytes(text)) {
+                    return std::nullopt;
+                }
+                entries.emplace(std::move(key), std::move(text));
+                break;
+            default:
+                return std::nullopt;
+        }
+    }
+    if (in.remaining() != 0) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+}  // namespace engine

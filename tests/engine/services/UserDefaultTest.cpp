@@ -1,0 +1,148 @@
+#include "engine/services/UserDefault.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "TempFolder.h"
+#include "engine/services/FileUtils.h"
+
+namespace {
+
+using engine::FileUtils;
+using engine::UserDefault;
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedWritable = FileUtils::getInstance()->getWritablePath();
+        FileUtils::getInstance()->setWritablePath(data.path());
+        UserDefault::destroyInstance();
+    }
+    void TearDown() override {
+        UserDefault::destroyInstance();
+        FileUtils::getInstance()->setWritablePath(savedWritable);
+    }
+    // Reads the store again as the next launch would.
+    UserDefault* restart() {
+        UserDefault::destroyInstance();
+        return UserDefault::getInstance();
+    }
+    std::string storeBytes() const { return engine::readWholeFile(UserDefault::getFilePath()).value_or(""); }
+
+    TempFolder data;
+    std::string savedWritable;
+};
+
+TEST_F(UserDefaultTest, ValuesSurviveARestartWithArbitraryKeys) {
+    auto* store = UserDefault::getInstance();
+    const std::string oddKey("Spine\0Data\xff\n", 12);
+    store->setBoolForKey("SpineDataFlag_", true);
+    store->setBoolForKey("SpineDataFlag_Front_Boy_1.atlas", false);
+    store->setIntegerForKey("SpineResetData", 1003);
+    store->setIntegerForKey("MyMultiLanguageID", -54);
+    store->setFloatForKey("Scale_Ratio", 0.89f);
+    store->setStringForKey("1000", "Front_Boy_1.atlas");
+    store->setStringForKey(oddKey, std::string("a\0b\r\n", 5));
+    store->setStringForKey("empty", "");
+    ASSERT_TRUE(store->flush());
+
+    store = restart();
+    EXPECT_TRUE(store->getBoolForKey("SpineDataFlag_"));
+    EXPECT_FALSE(store->getBoolForKey("SpineDataFlag_Front_Boy_1.atlas", true));
+    EXPECT_EQ(store->getIntegerForKey("SpineResetData"), 1003);
+    EXPECT_EQ(store->getIntegerForKey("MyMultiLanguageID"), -54);
+    EXPECT_EQ(store->getFloatForKey("Scale_Ratio"), 0.89f);
+    EXPECT_EQ(store->getStringForKey("1000"), "Front_Boy_1.atlas");
+    EXPECT_EQ(store->getStringForKey(oddKey), std::string("a\0b\r\n", 5));
+    EXPECT_EQ(store->entries().size(), 8u);
+    EXPECT_FALSE(std::filesystem::exists(UserDefault::getFilePath() + ".tmp"));
+}
+
+TEST_F(UserDefaultTest, AbsentOrOtherTypedKeysReadAsDefaults) {
+    auto* store = UserDefault::getInstance();
+    store->setIntegerForKey("IsLocalAppLanguage", 1);
+    store->setStringForKey("SpineIndex", "7");
+    for (const std::string key : {"IsLocalAppLanguage", "SpineIndex", "1003", ""}) {
+        EXPECT_FALSE(store->getBoolForKey(key)) << key;
+        EXPECT_EQ(store->getFloatForKey(key), 0.0f) << key;
+    }
+    EXPECT_EQ(store->getIntegerForKey("SpineIndex"), 0);
+    EXPECT_EQ(store->getStringForKey("IsLocalAppLanguage"), "");
+    EXPECT_EQ(store->getIntegerForKey("absent", 13), 13);
+
+    store->setBoolForKey("SpineIndex", true);  // a later write of another type replaces the value
+    EXPECT_TRUE(store->getBoolForKey("SpineIndex"));
+    EXPECT_EQ(store->getStringForKey("SpineIndex"), "");
+}
+
+TEST_F(UserDefaultTest, UnreadableStoreIsKeptAsideAndTheGameStartsEmpty) {
+    UserDefault::Entries entries{{"SpineIndex", 3}, {"1000", std::string("giirl2.atlas")}};
+    const std::string good = UserDefault::encode(entries);
+    ASSERT_EQ(UserDefault::decode(good), entries);
+    std::string flipped = good;
+    flipped[15] ^= 0x20;
+    std::string wrongType = good;
+    wrongType[12] = 'x';
+
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty file", ""},
+        {"truncated", good.substr(0, good.size() - 3)},
+        {"not a store", "<?xml version=\"1.0\"?><userDefaultRoot/>"},
+        {"one byte flipped", flipped},
+        {"unknown type", wrongType},
+        {"trailing bytes", good + "x"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& [what, bytes] = cases[i];
+        data.write("UserDefault.dat", bytes);
+        auto* store = restart();
+        EXPECT_TRUE(store->entries().empty()) << what;
+        const std::string aside =
+            UserDefault::getFilePath() + (i == 0 ? ".broken" : ".broken." + std::to_string(i));
+        EXPECT_EQ(engine::readWholeFile(aside), bytes) << what << ": the evidence is kept unchanged";
+        EXPECT_FALSE(std::filesystem::exists(UserDefault::getFilePath())) << what;
+    }
+    auto* store = UserDefault::getInstance();
+    store->setIntegerForKey("SpineIndex", 1);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(restart()->getIntegerForKey("SpineIndex"), 1);
+}
+
+TEST_F(UserDefaultTest, KillingTheProcessDuringFlushesLeavesAWholeStore) {
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto* store = UserDefault::getInstance();
+            for (int i = 0;; ++i) {
+                // Every flush writes one consistent generation: all three values agree on i.
+                store->setIntegerForKey("generation", i);
+                store->setStringForKey(std::to_string(1000 + i % 50), std::string(size_t(i % 4000), 'x'));
+                store->setStringForKey("mirror", std::to_string(i));
+                store->flush();
+            }
+        }
+        // Let the child get well into its loop, at a different point each round.
+        while (!std::filesystem::exists(UserDefault::getFilePath())) {
+            ::usleep(200);
+        }
+        ::usleep(useconds_t(500 + 1700 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        const auto entries = UserDefault::decode(storeBytes());
+        ASSERT_TRUE(entries.has_value()) << "round " << round;
+        auto* store = restart();
+        EXPECT_EQ(std::to_string(store->getIntegerForKey("generation")), store->getStringForKey("mirror"));
+        EXPECT_FALSE(std::filesystem::exists(UserDefault::getFilePath() + ".broken"));
+        UserDefault::destroyInstance();
+        std::filesystem::remove(UserDefault::getFilePath());
+    }
+}
+
+}  // namespace
