@@ -1,6 +1,11 @@
 #include "engine/services/FileUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +33,30 @@ std::string defaultWritablePath() {
         base = std::filesystem::temp_directory_path().string();
     }
     return withTrailingSlash(base) + "pebblewick/";
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += size_t(written);
+    }
+    return true;
+}
+
+void syncFolderOf(const std::string& path) {
+    const auto folder = std::filesystem::path(path).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 }  // namespace
@@ -116,6 +145,33 @@ std::optional<std::string> readWholeFile(const std::string& path) {
         return std::nullopt;
     }
     return contents;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+    // NOTE: the temporary file is synced before the rename and the folder after it, so the name
+    // always points at a whole file, old or new, whenever the process or the machine stops.
+    const std::string temporary = path + ".tmp";
+    auto failure = [&](const std::string& what, int code) {
+        if (error) {
+            *error = what + " \"" + temporary + "\": " + std::strerror(code);
+        }
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return failure("cannot create", errno);
+    }
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    if (::close(fd) != 0 || !written) {
+        return failure("cannot write", written ? errno : writeErrno);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        return failure("cannot rename over \"" + path + "\"", errno);
+    }
+    syncFolderOf(path);
+    return true;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -46,5 +47,8 @@ private:
 
 /// Reads a whole file by its path on disk; nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::string& path);
+/// Replaces the file at `path` with `bytes` through a synced temporary file ("path.tmp") and a rename,
+/// so the path always holds either the old or the new whole file. On failure says why in `error`.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace engine

@@ -1,8 +1,5 @@
 #include "engine/services/UserDefault.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -86,30 +83,6 @@ private:
     size_t m_at = 0;
 };
 
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += size_t(written);
-    }
-    return true;
-}
-
-void syncFolderOf(const std::string& path) {
-    const auto folder = std::filesystem::path(path).parent_path();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {}
@@ -174,29 +147,11 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 }
 
 bool UserDefault::flush() {
-    // NOTE: the temporary file is synced before the rename and the folder after it, so the name
-    // always points at a whole store, old or new, whenever the process or the machine stops.
-    const std::string temporary = m_path + ".tmp";
-    const std::string bytes = encode(m_entries);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logLine("cannot write \"" + temporary + "\": " + std::strerror(errno));
+    std::string error;
+    if (!writeFileAtomically(m_path, encode(m_entries), &error)) {
+        logLine(error);
         return false;
     }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        logLine("cannot write \"" + temporary + "\": " + std::strerror(written ? errno : savedErrno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), m_path.c_str()) != 0) {
-        logLine("cannot replace \"" + m_path + "\": " + std::strerror(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolderOf(m_path);
     return true;
 }
 
