@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <set>
 
 namespace {
 
@@ -14,6 +16,20 @@ constexpr std::array<const char*, languageCount> codes = {
     "sk", "sl", "sq", "sr", "sv", "ta", "te", "th", "tr", "uk", "ur", "vi", "zh"};
 
 constexpr std::array<int, 11> supported = {2, 10, 13, 15, 19, 21, 26, 29, 34, 41, 54};
+
+const std::string* textAt(const engine::Value& texts, int index) {
+    if (!isLanguageIndex(index)) {
+        return nullptr;
+    }
+    const engine::Value& entry = texts[static_cast<std::size_t>(index)];
+    return entry.getType() == engine::Value::Type::String ? &entry.asStringRef() : nullptr;
+}
+
+// Keys handed back as their own text must outlive the call; a set never moves its strings.
+const char* keptKey(const std::string& key) {
+    static std::set<std::string> keys;
+    return keys.insert(key).first->c_str();
+}
 
 }  // namespace
 
@@ -36,4 +52,19 @@ bool isLanguageIndex(int index) {
 
 bool isSupportedLanguage(int index) {
     return std::ranges::find(supported, index) != supported.end();
+}
+
+const char* localizedText(const engine::ValueMap* dictionary, const std::string& key, int index) {
+    if (dictionary != nullptr) {
+        const auto found = dictionary->find(key);
+        if (found != dictionary->end() && found->second.getType() == engine::Value::Type::Vector) {
+            if (const std::string* text = textAt(found->second, index)) {
+                return text->c_str();
+            }
+            if (const std::string* english = textAt(found->second, englishLanguageIndex)) {
+                return english->c_str();
+            }
+        }
+    }
+    return keptKey(key);
 }
