@@ -1,0 +1,194 @@
+#include "skeleton/Animation.h"
+
+#include <algorithm>
+
+#include "skeleton/Skeleton.h"
+
+namespace skeleton {
+
+int Timeline::frameAt(float time) const {
+    // Last frame whose time is <= time.
+    const auto it = std::upper_bound(times.begin(), times.end(), time);
+    return static_cast<int>(it - times.begin()) - 1;
+}
+
+void Timeline::setBezier(int frame, const float* controls) {
+    const std::size_t f = static_cast<std::size_t>(frame);
+    curves[f] = CurveType::Bezier;
+    bezierStart[f] = static_cast<int>(samples.size());
+    const float t0 = times[f], t1 = times[f + 1];
+    for (int ch = 0; ch < channels; ++ch) {
+        const float v0 = values[f * channels + ch], v1 = values[(f + 1) * channels + ch];
+        const float* c = controls + 4 * ch;
+        // The curve's time must not run backwards: keep the handles inside the segment.
+        const float cx1 = std::clamp(c[0], t0, t1), cy1 = c[1];
+        const float cx2 = std::clamp(c[2], t0, t1), cy2 = c[3];
+        for (int i = 1; i <= bezierSamples; ++i) {
+            const float s = static_cast<float>(i) / bezierSamples;
+            const float r = 1.0f - s;
+            const float k0 = r * r * r, k1 = 3 * r * r * s, k2 = 3 * r * s * s, k3 = s * s * s;
+            samples.push_back(k0 * t0 + k1 * cx1 + k2 * cx2 + k3 * t1);
+            samples.push_back(k0 * v0 + k1 * cy1 + k2 * cy2 + k3 * v1);
+        }
+    }
+}
+
+float Timeline::valueAt(int frame, int channel, float time) const {
+    const std::size_t f = static_cast<std::size_t>(frame);
+    const float v0 = values[f * channels + channel];
+    if (f + 1 >= times.size()) {
+        return v0;
+    }
+    switch (curves[f]) {
+        case CurveType::Stepped:
+            return v0;
+        case CurveType::Linear: {
+            const float t0 = times[f], t1 = times[f + 1];
+            const float v1 = values[(f + 1) * channels + channel];
+            return t1 > t0 ? v0 + (v1 - v0) * (time - t0) / (t1 - t0) : v1;
+        }
+        case CurveType::Bezier:
+            break;
+    }
+    const float* p = samples.data() + bezierStart[f] + channel * bezierSamples * 2;
+    float px = times[f], py = v0;
+    for (int i = 0; i < bezierSamples; ++i) {
+        const float x = p[2 * i], y = p[2 * i + 1];
+        if (x >= time) {
+            return x > px ? py + (y - py) * (time - px) / (x - px) : y;
+        }
+        px = x;
+        py = y;
+    }
+    return py;
+}
+
+Animation::Animation(std::string name, float duration, std::vector<Timeline> timelines)
+    : m_name(std::move(name)), m_duration(duration), m_timelines(std::move(timelines)) {}
+
+void Animation::apply(Skeleton& skeleton, float time) const {
+    auto& bones = skeleton.bones();
+    auto& slots = skeleton.slots();
+    for (const Timeline& tl : m_timelines) {
+        const int frame = tl.frameAt(time);
+        if (tl.kind <= TimelineKind::ShearY) {
+            Bone& bone = bones[static_cast<std::size_t>(tl.target)];
+            const BoneData& setup = *bone.data;
+            // Before the first key a bone property shows its setup pose.
+            const bool before = frame < 0;
+            auto value = [&](int ch) { return tl.valueAt(frame, ch, time); };
+            switch (tl.kind) {
+                case TimelineKind::Rotate:
+                    bone.rotation = setup.rotation + (before ? 0.0f : value(0));
+                    break;
+                case TimelineKind::Translate:
+                    bone.x = setup.x + (before ? 0.0f : value(0));
+                    bone.y = setup.y + (before ? 0.0f : value(1));
+                    break;
+                case TimelineKind::TranslateX:
+                    bone.x = setup.x + (before ? 0.0f : value(0));
+                    break;
+                case TimelineKind::TranslateY:
+                    bone.y = setup.y + (before ? 0.0f : value(0));
+                    break;
+                case TimelineKind::Scale:
+                    bone.scaleX = setup.scaleX * (before ? 1.0f : value(0));
+                    bone.scaleY = setup.scaleY * (before ? 1.0f : value(1));
+                    break;
+                case TimelineKind::ScaleX:
+                    bone.scaleX = setup.scaleX * (before ? 1.0f : value(0));
+                    break;
+                case TimelineKind::ScaleY:
+                    bone.scaleY = setup.scaleY * (before ? 1.0f : value(0));
+                    break;
+                case TimelineKind::Shear:
+                    bone.shearX = setup.shearX + (before ? 0.0f : value(0));
+                    bone.shearY = setup.shearY + (before ? 0.0f : value(1));
+                    break;
+                case TimelineKind::ShearX:
+                    bone.shearX = setup.shearX + (before ? 0.0f : value(0));
+                    break;
+                case TimelineKind::ShearY:
+                    bone.shearY = setup.shearY + (before ? 0.0f : value(0));
+                    break;
+                default:
+                    break;
+            }
+            continue;
+        }
+        if (frame < 0) {
+            // Slots keep whatever they show until their first key.
+            continue;
+        }
+        switch (tl.kind) {
+            case TimelineKind::Rgba:
+            case TimelineKind::Rgb:
+            case TimelineKind::Alpha: {
+                Color& color = slots[static_cast<std::size_t>(tl.target)].color;
+                if (tl.kind == TimelineKind::Alpha) {
+                    color.a = std::clamp(tl.valueAt(frame, 0, time), 0.0f, 1.0f);
+                    break;
+                }
+                color.r = std::clamp(tl.valueAt(frame, 0, time), 0.0f, 1.0f);
+                color.g = std::clamp(tl.valueAt(frame, 1, time), 0.0f, 1.0f);
+                color.b = std::clamp(tl.valueAt(frame, 2, time), 0.0f, 1.0f);
+                if (tl.kind == TimelineKind::Rgba) {
+                    color.a = std::clamp(tl.valueAt(frame, 3, time), 0.0f, 1.0f);
+                }
+                break;
+            }
+            case TimelineKind::Attachment:
+                slots[static_cast<std::size_t>(tl.target)].attachment =
+                    tl.attachments[static_cast<std::size_t>(frame)];
+                break;
+            case TimelineKind::DrawOrder: {
+                const auto& order = tl.orders[static_cast<std::size_t>(frame)];
+                auto& drawOrder = skeleton.drawOrder();
+                if (order.empty()) {
+                    for (std::size_t i = 0; i < drawOrder.size(); ++i) {
+                        drawOrder[i] = static_cast<int>(i);
+                    }
+                } else {
+                    drawOrder = order;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void Animation::resetBones(Skeleton& skeleton) const {
+    auto& bones = skeleton.bones();
+    for (const Timeline& tl : m_timelines) {
+        if (tl.kind > TimelineKind::ShearY) {
+            continue;
+        }
+        Bone& bone = bones[static_cast<std::size_t>(tl.target)];
+        const BoneData& setup = *bone.data;
+        switch (tl.kind) {
+            case TimelineKind::Rotate:
+                bone.rotation = setup.rotation;
+                break;
+            case TimelineKind::Translate:
+            case TimelineKind::TranslateX:
+            case TimelineKind::TranslateY:
+                bone.x = setup.x;
+                bone.y = setup.y;
+                break;
+            case TimelineKind::Scale:
+            case TimelineKind::ScaleX:
+            case TimelineKind::ScaleY:
+                bone.scaleX = setup.scaleX;
+                bone.scaleY = setup.scaleY;
+                break;
+            default:
+                bone.shearX = setup.shearX;
+                bone.shearY = setup.shearY;
+                break;
+        }
+    }
+}
+
+}  // namespace skeleton

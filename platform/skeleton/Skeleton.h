@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "skeleton/SkeletonData.h"
+
+namespace skeleton {
+
+/// A bone's pose: local values the timelines set, and the world transform computed from them.
+struct Bone {
+    const BoneData* data = nullptr;
+    float x = 0.0f;
+    float y = 0.0f;
+    float rotation = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    float shearX = 0.0f;
+    float shearY = 0.0f;
+    /// World transform: x' = a*x + b*y + worldX, y' = c*x + d*y + worldY, in skeleton space.
+    float a = 1.0f;
+    float b = 0.0f;
+    float c = 0.0f;
+    float d = 1.0f;
+    float worldX = 0.0f;
+    float worldY = 0.0f;
+};
+
+/// A slot's state: colour (the game changes its alpha) and current attachment.
+struct Slot {
+    const SlotData* data = nullptr;
+    Color color;
+    const Attachment* attachment = nullptr;
+};
+
+/// One skeleton instance: its own pose and slot state over shared, immutable data.
+class Skeleton {
+public:
+    explicit Skeleton(std::shared_ptr<const SkeletonData> data);
+
+    const SkeletonData& data() const { return *m_data; }
+    const std::shared_ptr<const SkeletonData>& sharedData() const { return m_data; }
+
+    /// Bones, slots in data order; the draw order as slot indices.
+    std::vector<Bone>& bones() { return m_bones; }
+    const std::vector<Bone>& bones() const { return m_bones; }
+    std::vector<Slot>& slots() { return m_slots; }
+    const std::vector<Slot>& slots() const { return m_slots; }
+    std::vector<int>& drawOrder() { return m_drawOrder; }
+    const std::vector<int>& drawOrder() const { return m_drawOrder; }
+
+    Bone* findBone(std::string_view name);
+    Slot* findSlot(std::string_view name);
+
+    void setToSetupPose();
+    void setBonesToSetupPose();
+    void setSlotsToSetupPose();
+    /// Recomputes every bone's world transform from the local values, parents first.
+    void updateWorldTransform();
+
+    /// The attachment of that name for a slot in the default skin, or null.
+    const Attachment* getAttachment(int slot, std::string_view name) const;
+    /// Writes the world (skeleton-space) x, y of every vertex of the slot's attachment into `out`;
+    /// returns the vertex count, 0 when the slot shows nothing drawable.
+    int computeWorldVertices(const Slot& slot, std::vector<float>& out) const;
+    /// Extent of every drawable attachment in skeleton space; false when there is none.
+    bool getBounds(float& minX, float& minY, float& maxX, float& maxY) const;
+
+private:
+    std::shared_ptr<const SkeletonData> m_data;
+    std::vector<Bone> m_bones;
+    std::vector<Slot> m_slots;
+    std::vector<int> m_drawOrder;
+};
+
+}  // namespace skeleton

@@ -1,0 +1,890 @@
+#include "skeleton/SkeletonJson.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+namespace skeleton {
+
+namespace {
+
+// Animations and bones must keep their file order, so objects are read in order too.
+using Json = nlohmann::ordered_json;
+
+struct ReadError {
+    std::string text;
+};
+
+[[noreturn]] void fail(std::string text) {
+    throw ReadError{std::move(text)};
+}
+
+std::string inQuotes(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+const char* typeName(const Json& j) {
+    return j.type_name();
+}
+
+float number(const Json& obj, const char* key, float def, const std::string& where) {
+    const auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) {
+        return def;
+    }
+    if (!it->is_number()) {
+        fail(where + ": " + inQuotes(key) + " must be a number, not " + typeName(*it));
+    }
+    const double v = it->get<double>();
+    if (!std::isfinite(v)) {
+        fail(where + ": " + inQuotes(key) + " is not a finite number");
+    }
+    return static_cast<float>(v);
+}
+
+std::string text(const Json& obj, const char* key, const std::string& def, const std::string& where) {
+    const auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) {
+        return def;
+    }
+    if (!it->is_string()) {
+        fail(where + ": " + inQuotes(key) + " must be a string, not " + typeName(*it));
+    }
+    return it->get<std::string>();
+}
+
+std::string requiredText(const Json& obj, const char* key, const std::string& where) {
+    const auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) {
+        fail(where + " has no " + inQuotes(key));
+    }
+    if (!it->is_string()) {
+        fail(where + ": " + inQuotes(key) + " must be a string, not " + typeName(*it));
+    }
+    return it->get<std::string>();
+}
+
+const Json* member(const Json& obj, const char* key, Json::value_t type, const std::string& where) {
+    const auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) {
+        return nullptr;
+    }
+    if (it->type() != type) {
+        fail(where + ": " + inQuotes(key) + " must be " +
+             (type == Json::value_t::array ? "an array" : "an object") + ", not " + typeName(*it));
+    }
+    return &*it;
+}
+
+const Json* arrayMember(const Json& obj, const char* key, const std::string& where) {
+    return member(obj, key, Json::value_t::array, where);
+}
+
+const Json* objectMember(const Json& obj, const char* key, const std::string& where) {
+    return member(obj, key, Json::value_t::object, where);
+}
+
+void requireObject(const Json& j, const std::string& where) {
+    if (!j.is_object()) {
+        fail(where + " must be an object, not " + typeName(j));
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// "rrggbbaa" or "rrggbb"; the missing alpha is 1.
+Color parseColor(const std::string& hex, const std::string& where) {
+    if (hex.size() != 8 && hex.size() != 6) {
+        fail(where + ": colour " + inQuotes(hex) + " is not rrggbbaa");
+    }
+    float channel[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (std::size_t i = 0; i < hex.size() / 2; ++i) {
+        const int hi = hexDigit(hex[2 * i]), lo = hexDigit(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) {
+            fail(where + ": colour " + inQuotes(hex) + " is not hexadecimal");
+        }
+        channel[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return {channel[0], channel[1], channel[2], channel[3]};
+}
+
+Color colorMember(const Json& obj, const char* key, const std::string& where) {
+    const std::string hex = text(obj, key, "", where);
+    return hex.empty() ? Color{} : parseColor(hex, where);
+}
+
+// Latest key time anywhere below j, for the sections that are read past.
+float latestTime(const Json& j) {
+    float latest = 0.0f;
+    if (j.is_object()) {
+        const auto it = j.find("time");
+        if (it != j.end() && it->is_number()) {
+            latest = std::max(latest, it->get<float>());
+        }
+        for (const auto& item : j) {
+            if (item.is_structured()) {
+                latest = std::max(latest, latestTime(item));
+            }
+        }
+    } else if (j.is_array()) {
+        for (const auto& item : j) {
+            if (item.is_structured()) {
+                latest = std::max(latest, latestTime(item));
+            }
+        }
+    }
+    return latest;
+}
+
+struct LinkedMesh {
+    Attachment* mesh;
+    int slot;
+    std::string parent;
+    std::string skin;
+    std::string where;
+};
+
+class Reader {
+public:
+    Reader(const Atlas& atlas, float scale) : m_atlas(atlas), m_scale(scale) {}
+
+    /// Bones, slots and skins, and the editor version.
+    void readStructure(const Json& root, std::vector<BoneData>& bones, std::vector<SlotData>& slots,
+                       std::vector<std::unique_ptr<Skin>>& skins, std::string& version);
+    /// Animations, resolving names against the structure already read.
+    void readAnimations(const Json& root, const SkeletonData& data, std::vector<Animation>& animations);
+
+private:
+    void readBones(const Json& list, std::vector<BoneData>& bones);
+    void readSlots(const Json& list, const std::vector<BoneData>& bones, std::vector<SlotData>& slots);
+    void readSkin(const std::string& name, const Json& attachments, const std::vector<SlotData>& slots,
+                  std::vector<std::unique_ptr<Skin>>& skins);
+    std::unique_ptr<Attachment> readAttachment(const Json& map, const std::string& key, int slot,
+                                               const std::string& skin, const std::string& where);
+    const AtlasRegion& region(const std::string& path, const std::string& where) const;
+    void setMeshUVs(Attachment& mesh, const std::vector<float>& regionUVs) const;
+    void resolveLinkedMeshes(const std::vector<std::unique_ptr<Skin>>& skins);
+    Animation readAnimation(const std::string& name, const Json& map, const SkeletonData& data);
+    void readCurves(const Json& keys, Timeline& tl, const std::string& where, float& duration,
+                    const std::function<void(const Json&, float*)>& values);
+
+    const Atlas& m_atlas;
+    int m_boneCount = 0;
+    float m_scale;
+    int m_major = 4;
+    std::vector<LinkedMesh> m_linked;
+    std::unordered_map<const Attachment*, std::vector<float>> m_regionUVs;
+};
+
+void Reader::readStructure(const Json& root, std::vector<BoneData>& bones, std::vector<SlotData>& slots,
+                           std::vector<std::unique_ptr<Skin>>& skins, std::string& version) {
+    requireObject(root, "the skeleton file");
+    if (const Json* info = objectMember(root, "skeleton", "the skeleton file")) {
+        version = text(*info, "spine", "", "skeleton");
+        if (!version.empty() && version[0] >= '0' && version[0] <= '9') {
+            m_major = std::atoi(version.c_str());
+        }
+    }
+    const Json* boneList = arrayMember(root, "bones", "the skeleton file");
+    if (boneList == nullptr || boneList->empty()) {
+        fail("the skeleton file has no bones");
+    }
+    readBones(*boneList, bones);
+    m_boneCount = static_cast<int>(bones.size());
+    if (const Json* slotList = arrayMember(root, "slots", "the skeleton file")) {
+        readSlots(*slotList, bones, slots);
+    }
+
+    const auto skinsIt = root.find("skins");
+    if (skinsIt != root.end() && !skinsIt->is_null()) {
+        if (skinsIt->is_array()) {
+            std::size_t i = 0;
+            for (const Json& skin : *skinsIt) {
+                const std::string where = "skin " + std::to_string(i++);
+                requireObject(skin, where);
+                const std::string name = requiredText(skin, "name", where);
+                if (const Json* atts = objectMember(skin, "attachments", "skin " + inQuotes(name))) {
+                    readSkin(name, *atts, slots, skins);
+                } else {
+                    skins.push_back(std::make_unique<Skin>(name));
+                }
+            }
+        } else if (skinsIt->is_object()) {
+            // Older exports: skins keyed by name.
+            for (const auto& [name, atts] : skinsIt->items()) {
+                requireObject(atts, "skin " + inQuotes(name));
+                readSkin(name, atts, slots, skins);
+            }
+        } else {
+            fail(std::string("the skeleton file: \"skins\" must be an array, not ") + typeName(*skinsIt));
+        }
+    }
+    resolveLinkedMeshes(skins);
+}
+
+void Reader::readAnimations(const Json& root, const SkeletonData& data, std::vector<Animation>& animations) {
+    if (const Json* anims = objectMember(root, "animations", "the skeleton file")) {
+        for (const auto& [name, map] : anims->items()) {
+            requireObject(map, "animation " + inQuotes(name));
+            animations.push_back(readAnimation(name, map, data));
+        }
+    }
+}
+
+void Reader::readBones(const Json& list, std::vector<BoneData>& bones) {
+    bones.reserve(list.size());
+    for (const Json& map : list) {
+        const std::string where = "bone " + std::to_string(bones.size());
+        requireObject(map, where);
+        BoneData bone;
+        bone.name = requiredText(map, "name", where);
+        const std::string at = "bone " + inQuotes(bone.name);
+        for (const BoneData& other : bones) {
+            if (other.name == bone.name) {
+                fail(at + " appears twice");
+            }
+        }
+        bone.index = static_cast<int>(bones.size());
+        const std::string parent = text(map, "parent", "", at);
+        if (!parent.empty()) {
+            const auto it =
+                std::find_if(bones.begin(), bones.end(), [&](const BoneData& b) { return b.name == parent; });
+            if (it == bones.end()) {
+                fail(at + " has unknown parent " + inQuotes(parent));
+            }
+            bone.parent = it->index;
+        } else if (!bones.empty()) {
+            fail(at + " has no parent; only the first bone may be the root");
+        }
+        bone.length = number(map, "length", 0.0f, at) * m_scale;
+        bone.x = number(map, "x", 0.0f, at) * m_scale;
+        bone.y = number(map, "y", 0.0f, at) * m_scale;
+        bone.rotation = number(map, "rotation", 0.0f, at);
+        bone.scaleX = number(map, "scaleX", 1.0f, at);
+        bone.scaleY = number(map, "scaleY", 1.0f, at);
+        bone.shearX = number(map, "shearX", 0.0f, at);
+        bone.shearY = number(map, "shearY", 0.0f, at);
+        const std::string mode = text(map, "transform", text(map, "inherit", "normal", at), at);
+        if (mode == "normal") {
+            bone.transform = TransformMode::Normal;
+        } else if (mode == "onlyTranslation") {
+            bone.transform = TransformMode::OnlyTranslation;
+        } else if (mode == "noRotationOrReflection") {
+            bone.transform = TransformMode::NoRotationOrReflection;
+        } else if (mode == "noScale") {
+            bone.transform = TransformMode::NoScale;
+        } else if (mode == "noScaleOrReflection") {
+            bone.transform = TransformMode::NoScaleOrReflection;
+        } else {
+            fail(at + " has unknown transform mode " + inQuotes(mode));
+        }
+        bones.push_back(std::move(bone));
+    }
+}
+
+void Reader::readSlots(const Json& list, const std::vector<BoneData>& bones, std::vector<SlotData>& slots) {
+    slots.reserve(list.size());
+    for (const Json& map : list) {
+        const std::string where = "slot " + std::to_string(slots.size());
+        requireObject(map, where);
+        SlotData slot;
+        slot.name = requiredText(map, "name", where);
+        const std::string at = "slot " + inQuotes(slot.name);
+        for (const SlotData& other : slots) {
+            if (other.name == slot.name) {
+                fail(at + " appears twice");
+            }
+        }
+        slot.index = static_cast<int>(slots.size());
+        const std::string bone = requiredText(map, "bone", at);
+        const auto it =
+            std::find_if(bones.begin(), bones.end(), [&](const BoneData& b) { return b.name == bone; });
+        if (it == bones.end()) {
+            fail(at + " has unknown bone " + inQuotes(bone));
+        }
+        slot.bone = it->index;
+        slot.color = colorMember(map, "color", at);
+        slot.attachmentName = text(map, "attachment", "", at);
+        const std::string blend = text(map, "blend", "normal", at);
+        if (blend == "normal") {
+            slot.blend = BlendMode::Normal;
+        } else if (blend == "additive") {
+            slot.blend = BlendMode::Additive;
+        } else if (blend == "multiply") {
+            slot.blend = BlendMode::Multiply;
+        } else if (blend == "screen") {
+            slot.blend = BlendMode::Screen;
+        } else {
+            fail(at + " has unknown blend mode " + inQuotes(blend));
+        }
+        slots.push_back(std::move(slot));
+    }
+}
+
+void Reader::readSkin(const std::string& name, const Json& attachments, const std::vector<SlotData>& slots,
+                      std::vector<std::unique_ptr<Skin>>& skins) {
+    auto skin = std::make_unique<Skin>(name);
+    for (const auto& [slotName, atts] : attachments.items()) {
+        const std::string at = "skin " + inQuotes(name) + ", slot " + inQuotes(slotName);
+        const auto it =
+            std::find_if(slots.begin(), slots.end(), [&](const SlotData& s) { return s.name == slotName; });
+        if (it == slots.end()) {
+            fail("skin " + inQuotes(name) + " names unknown slot " + inQuotes(slotName));
+        }
+        requireObject(atts, at);
+        for (const auto& [key, map] : atts.items()) {
+            const std::string where = at + ", attachment " + inQuotes(key);
+            requireObject(map, where);
+            skin->add(it->index, key, readAttachment(map, key, it->index, name, where));
+        }
+    }
+    skins.push_back(std::move(skin));
+}
+
+const AtlasRegion& Reader::region(const std::string& path, const std::string& where) const {
+    const AtlasRegion* r = m_atlas.findRegion(path);
+    if (r == nullptr) {
+        fail(where + ": region " + inQuotes(path) + " is not in the atlas");
+    }
+    return *r;
+}
+
+void Reader::setMeshUVs(Attachment& mesh, const std::vector<float>& regionUVs) const {
+    // Mesh coordinates cover the original picture; the atlas may have stripped its margins.
+    const AtlasRegion& r = *mesh.region;
+    const float ow = static_cast<float>(r.originalWidth > 0 ? r.originalWidth : r.width);
+    const float oh = static_cast<float>(r.originalHeight > 0 ? r.originalHeight : r.height);
+    const float w = static_cast<float>(std::max(r.width, 1));
+    const float h = static_cast<float>(std::max(r.height, 1));
+    const float top = oh - h - r.offsetY;
+    mesh.uvs.resize(regionUVs.size());
+    for (std::size_t i = 0; i + 1 < regionUVs.size(); i += 2) {
+        const float s = (regionUVs[i] * ow - r.offsetX) / w;
+        const float t = (regionUVs[i + 1] * oh - top) / h;
+        r.pageUV(s, t, mesh.uvs[i], mesh.uvs[i + 1]);
+    }
+}
+
+std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::string& key, int slot,
+                                                   const std::string& skin, const std::string& where) {
+    auto att = std::make_unique<Attachment>();
+    const std::string type = text(map, "type", "region", where);
+    att->name = text(map, "name", key, where);
+    att->path = text(map, "path", att->name, where);
+    att->color = colorMember(map, "color", where);
+
+    if (type == "region") {
+        att->type = AttachmentType::Region;
+        const AtlasRegion& r = region(att->path, where);
+        att->region = &r;
+        att->page = r.page;
+        const float x = number(map, "x", 0.0f, where) * m_scale;
+        const float y = number(map, "y", 0.0f, where) * m_scale;
+        const float sx = number(map, "scaleX", 1.0f, where);
+        const float sy = number(map, "scaleY", 1.0f, where);
+        const float rotation = number(map, "rotation", 0.0f, where);
+        const float width = number(map, "width", 32.0f, where) * m_scale;
+        const float height = number(map, "height", 32.0f, where) * m_scale;
+        const float ow = static_cast<float>(r.originalWidth > 0 ? r.originalWidth : r.width);
+        const float oh = static_cast<float>(r.originalHeight > 0 ? r.originalHeight : r.height);
+        const float rsx = ow > 0.0f ? width / ow * sx : 0.0f;
+        const float rsy = oh > 0.0f ? height / oh * sy : 0.0f;
+        const float x1 = -width / 2.0f * sx + r.offsetX * rsx;
+        const float y1 = -height / 2.0f * sy + r.offsetY * rsy;
+        const float x2 = x1 + static_cast<float>(r.width) * rsx;
+        const float y2 = y1 + static_cast<float>(r.height) * rsy;
+        const float rad = rotation * 3.14159265358979323846f / 180.0f;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        const float corners[8] = {x1, y1, x1, y2, x2, y2, x2, y1};
+        att->vertices.resize(8);
+        for (int i = 0; i < 4; ++i) {
+            const float cx = corners[2 * i], cy = corners[2 * i + 1];
+            att->vertices[2 * i] = cx * cs - cy * sn + x;
+            att->vertices[2 * i + 1] = cx * sn + cy * cs + y;
+        }
+        att->uvs.resize(8);
+        const float st[8] = {0, 1, 0, 0, 1, 0, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            r.pageUV(st[2 * i], st[2 * i + 1], att->uvs[2 * i], att->uvs[2 * i + 1]);
+        }
+        att->triangles = {0, 1, 2, 2, 3, 0};
+        att->vertexCount = 4;
+        return att;
+    }
+
+    if (type == "mesh" || type == "linkedmesh") {
+        att->type = AttachmentType::Mesh;
+        const AtlasRegion& r = region(att->path, where);
+        att->region = &r;
+        att->page = r.page;
+        if (type == "linkedmesh") {
+            m_linked.push_back({att.get(), slot, requiredText(map, "parent", where),
+                                text(map, "skin", "default", where), where});
+            return att;
+        }
+        const Json* uvList = arrayMember(map, "uvs", where);
+        const Json* triList = arrayMember(map, "triangles", where);
+        const Json* vertList = arrayMember(map, "vertices", where);
+        if (uvList == nullptr || triList == nullptr || vertList == nullptr) {
+            fail(where + ": a mesh needs \"uvs\", \"triangles\" and \"vertices\"");
+        }
+        std::vector<float> regionUVs;
+        regionUVs.reserve(uvList->size());
+        for (const Json& v : *uvList) {
+            if (!v.is_number()) {
+                fail(where + ": \"uvs\" must hold numbers");
+            }
+            regionUVs.push_back(v.get<float>());
+        }
+        if (regionUVs.size() % 2 != 0 || regionUVs.size() < 6) {
+            fail(where + ": \"uvs\" must hold x, y pairs for at least three vertices");
+        }
+        att->vertexCount = static_cast<int>(regionUVs.size() / 2);
+        if (att->vertexCount > 65535) {
+            fail(where + ": too many vertices");
+        }
+        if (triList->size() % 3 != 0 || triList->empty()) {
+            fail(where + ": \"triangles\" must hold three indices per triangle");
+        }
+        att->triangles.reserve(triList->size());
+        for (const Json& v : *triList) {
+            if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() >= att->vertexCount) {
+                fail(where + ": \"triangles\" holds an index that is not a vertex");
+            }
+            att->triangles.push_back(static_cast<std::uint16_t>(v.get<int>()));
+        }
+        std::vector<float> raw;
+        raw.reserve(vertList->size());
+        for (const Json& v : *vertList) {
+            if (!v.is_number()) {
+                fail(where + ": \"vertices\" must hold numbers");
+            }
+            raw.push_back(v.get<float>());
+        }
+        if (raw.size() == regionUVs.size()) {
+            att->vertices.resize(raw.size());
+            for (std::size_t i = 0; i < raw.size(); ++i) {
+                att->vertices[i] = raw[i] * m_scale;
+            }
+        } else {
+            // Weighted: per vertex a bone count, then bone index, bind x, bind y, weight per bone.
+            const int boneCount = m_boneCount;
+            std::size_t i = 0;
+            for (int v = 0; v < att->vertexCount; ++v) {
+                if (i >= raw.size()) {
+                    fail(where + ": weighted \"vertices\" end early");
+                }
+                const float countValue = raw[i++];
+                const int n = static_cast<int>(countValue);
+                if (countValue != static_cast<float>(n) || n < 1 ||
+                    i + static_cast<std::size_t>(n) * 4 > raw.size()) {
+                    fail(where + ": weighted \"vertices\" are malformed");
+                }
+                att->bones.push_back(n);
+                for (int k = 0; k < n; ++k) {
+                    const int bone = static_cast<int>(raw[i]);
+                    if (raw[i] != static_cast<float>(bone) || bone < 0 || bone >= boneCount) {
+                        fail(where + ": weighted \"vertices\" name a bone that does not exist");
+                    }
+                    att->bones.push_back(bone);
+                    att->weights.push_back(raw[i + 1] * m_scale);
+                    att->weights.push_back(raw[i + 2] * m_scale);
+                    att->weights.push_back(raw[i + 3]);
+                    i += 4;
+                }
+            }
+            if (i != raw.size()) {
+                fail(where + ": weighted \"vertices\" do not match the \"uvs\"");
+            }
+        }
+        setMeshUVs(*att, regionUVs);
+        m_regionUVs[att.get()] = std::move(regionUVs);
+        (void)skin;
+        return att;
+    }
+
+    if (type == "boundingbox" || type == "path" || type == "point" || type == "clipping") {
+        att->type = AttachmentType::Other;
+        return att;
+    }
+    fail(where + " has unknown type " + inQuotes(type));
+}
+
+void Reader::resolveLinkedMeshes(const std::vector<std::unique_ptr<Skin>>& skins) {
+    for (const LinkedMesh& link : m_linked) {
+        const Skin* skin = nullptr;
+        for (const auto& s : skins) {
+            if (s->getName() == link.skin) {
+                skin = s.get();
+            }
+        }
+        if (skin == nullptr) {
+            fail(link.where + ": linked mesh names unknown skin " + inQuotes(link.skin));
+        }
+        const Attachment* parent = skin->find(link.slot, link.parent);
+        const auto uvs = m_regionUVs.find(parent);
+        if (parent == nullptr || parent->type != AttachmentType::Mesh || uvs == m_regionUVs.end()) {
+            fail(link.where + ": linked mesh names unknown parent mesh " + inQuotes(link.parent));
+        }
+        Attachment& mesh = *link.mesh;
+        mesh.vertices = parent->vertices;
+        mesh.bones = parent->bones;
+        mesh.weights = parent->weights;
+        mesh.triangles = parent->triangles;
+        mesh.vertexCount = parent->vertexCount;
+        setMeshUVs(mesh, uvs->second);
+    }
+}
+
+void Reader::readCurves(const Json& keys, Timeline& tl, const std::string& where, float& duration,
+                        const std::function<void(const Json&, float*)>& values) {
+    if (!keys.is_array()) {
+        fail(where + " must be an array of keys, not " + typeName(keys));
+    }
+    const std::size_t n = keys.size();
+    const int ch = tl.channels;
+    tl.times.reserve(n);
+    tl.values.resize(n * static_cast<std::size_t>(ch));
+    tl.curves.assign(n, CurveType::Linear);
+    tl.bezierStart.assign(n, -1);
+    std::vector<std::pair<std::size_t, std::vector<float>>> beziers;
+    float v[4];
+    for (std::size_t i = 0; i < n; ++i) {
+        const Json& key = keys[i];
+        const std::string at = where + " key " + std::to_string(i);
+        requireObject(key, at);
+        const float time = number(key, "time", 0.0f, at);
+        if (!tl.times.empty() && time < tl.times.back()) {
+            fail(at + " is earlier than the key before it");
+        }
+        tl.times.push_back(time);
+        values(key, v);
+        for (int c = 0; c < ch; ++c) {
+            tl.values[i * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c)] = v[c];
+        }
+        const auto curve = key.find("curve");
+        if (curve == key.end() || curve->is_null()) {
+            continue;
+        }
+        if (curve->is_string()) {
+            const std::string kind = curve->get<std::string>();
+            if (kind == "stepped") {
+                tl.curves[i] = CurveType::Stepped;
+            } else if (kind != "linear") {
+                fail(at + " has unknown curve " + inQuotes(kind));
+            }
+            continue;
+        }
+        std::vector<float> c;
+        if (curve->is_array()) {
+            for (const Json& x : *curve) {
+                if (!x.is_number()) {
+                    fail(at + ": \"curve\" must hold numbers");
+                }
+                c.push_back(x.get<float>());
+            }
+        } else if (curve->is_number()) {
+            // Older exports: the first control value here, the other three beside it.
+            c = {curve->get<float>(), number(key, "c2", 0.0f, at), number(key, "c3", 1.0f, at),
+                 number(key, "c4", 1.0f, at)};
+        } else {
+            fail(at + ": \"curve\" must be \"stepped\" or an array");
+        }
+        const bool normalised = m_major < 4;
+        if (normalised ? c.size() != 4 : c.size() != static_cast<std::size_t>(4 * ch)) {
+            fail(at + ": \"curve\" has " + std::to_string(c.size()) + " values, not " +
+                 std::to_string(normalised ? 4 : 4 * ch));
+        }
+        beziers.emplace_back(i, std::move(c));
+    }
+    if (tl.kind == TimelineKind::Rotate && m_major < 4) {
+        // Older exports turn the short way between keys.
+        for (std::size_t i = 1; i < n; ++i) {
+            float& cur = tl.values[i];
+            while (cur - tl.values[i - 1] > 180.0f) {
+                cur -= 360.0f;
+            }
+            while (cur - tl.values[i - 1] < -180.0f) {
+                cur += 360.0f;
+            }
+        }
+    }
+    for (auto& [frame, c] : beziers) {
+        if (frame + 1 >= n) {
+            continue;  // the last key's curve leads nowhere
+        }
+        std::vector<float> controls(static_cast<std::size_t>(4 * ch));
+        const float t0 = tl.times[frame], t1 = tl.times[frame + 1];
+        for (int k = 0; k < ch; ++k) {
+            const std::size_t o = static_cast<std::size_t>(4 * k);
+            if (m_major < 4) {
+                const float v0 =
+                    tl.values[frame * static_cast<std::size_t>(ch) + static_cast<std::size_t>(k)];
+                const float v1 =
+                    tl.values[(frame + 1) * static_cast<std::size_t>(ch) + static_cast<std::size_t>(k)];
+                controls[o] = t0 + c[0] * (t1 - t0);
+                controls[o + 1] = v0 + c[1] * (v1 - v0);
+                controls[o + 2] = t0 + c[2] * (t1 - t0);
+                controls[o + 3] = v0 + c[3] * (v1 - v0);
+            } else {
+                std::copy(c.begin() + static_cast<long>(o), c.begin() + static_cast<long>(o + 4),
+                          controls.begin() + static_cast<long>(o));
+            }
+        }
+        tl.setBezier(static_cast<int>(frame), controls.data());
+    }
+    if (!tl.times.empty()) {
+        duration = std::max(duration, tl.times.back());
+    }
+}
+
+Animation Reader::readAnimation(const std::string& name, const Json& map, const SkeletonData& data) {
+    const std::string at = "animation " + inQuotes(name);
+    std::vector<Timeline> timelines;
+    float duration = 0.0f;
+    const float scale = m_scale;
+
+    if (const Json* bones = objectMember(map, "bones", at)) {
+        for (const auto& [boneName, kinds] : bones->items()) {
+            const int bone = data.findBoneIndex(boneName);
+            if (bone < 0) {
+                fail(at + " keys unknown bone " + inQuotes(boneName));
+            }
+            const std::string bat = at + ", bone " + inQuotes(boneName);
+            requireObject(kinds, bat);
+            for (const auto& [kind, keys] : kinds.items()) {
+                Timeline tl;
+                tl.target = bone;
+                const std::string where = bat + ", " + kind;
+                struct Shape {
+                    const char* name;
+                    TimelineKind kind;
+                    int channels;
+                    float def;
+                    bool scaled;
+                };
+                static const Shape shapes[] = {
+                    {"rotate", TimelineKind::Rotate, 1, 0.0f, false},
+                    {"translate", TimelineKind::Translate, 2, 0.0f, true},
+                    {"translatex", TimelineKind::TranslateX, 1, 0.0f, true},
+                    {"translatey", TimelineKind::TranslateY, 1, 0.0f, true},
+                    {"scale", TimelineKind::Scale, 2, 1.0f, false},
+                    {"scalex", TimelineKind::ScaleX, 1, 1.0f, false},
+                    {"scaley", TimelineKind::ScaleY, 1, 1.0f, false},
+                    {"shear", TimelineKind::Shear, 2, 0.0f, false},
+                    {"shearx", TimelineKind::ShearX, 1, 0.0f, false},
+                    {"sheary", TimelineKind::ShearY, 1, 0.0f, false},
+                };
+                const Shape* shape = nullptr;
+                for (const Shape& s : shapes) {
+                    if (kind == s.name) {
+                        shape = &s;
+                    }
+                }
+                if (shape == nullptr) {
+                    // Newer bone keys (inherit and the like) are read past.
+                    duration = std::max(duration, latestTime(keys));
+                    continue;
+                }
+                tl.kind = shape->kind;
+                tl.channels = shape->channels;
+                const float factor = shape->scaled ? scale : 1.0f;
+                const float def = shape->def;
+                if (shape->channels == 2) {
+                    readCurves(keys, tl, where, duration, [&](const Json& key, float* v) {
+                        v[0] = number(key, "x", def, where) * factor;
+                        v[1] = number(key, "y", def, where) * factor;
+                    });
+                } else if (shape->kind == TimelineKind::Rotate) {
+                    readCurves(keys, tl, where, duration, [&](const Json& key, float* v) {
+                        v[0] = key.contains("value") ? number(key, "value", 0.0f, where)
+                                                     : number(key, "angle", 0.0f, where);
+                    });
+                } else {
+                    readCurves(keys, tl, where, duration, [&](const Json& key, float* v) {
+                        v[0] = number(key, "value", def, where) * factor;
+                    });
+                }
+                if (!tl.times.empty()) {
+                    timelines.push_back(std::move(tl));
+                }
+            }
+        }
+    }
+
+    if (const Json* slots = objectMember(map, "slots", at)) {
+        for (const auto& [slotName, kinds] : slots->items()) {
+            const int slot = data.findSlotIndex(slotName);
+            if (slot < 0) {
+                fail(at + " keys unknown slot " + inQuotes(slotName));
+            }
+            const std::string sat = at + ", slot " + inQuotes(slotName);
+            requireObject(kinds, sat);
+            for (const auto& [kind, keys] : kinds.items()) {
+                const std::string where = sat + ", " + kind;
+                Timeline tl;
+                tl.target = slot;
+                if (kind == "attachment") {
+                    tl.kind = TimelineKind::Attachment;
+                    if (!keys.is_array()) {
+                        fail(where + " must be an array of keys");
+                    }
+                    const Skin* skin = data.defaultSkin();
+                    for (std::size_t i = 0; i < keys.size(); ++i) {
+                        const Json& key = keys[i];
+                        const std::string kat = where + " key " + std::to_string(i);
+                        requireObject(key, kat);
+                        const float time = number(key, "time", 0.0f, kat);
+                        if (!tl.times.empty() && time < tl.times.back()) {
+                            fail(kat + " is earlier than the key before it");
+                        }
+                        tl.times.push_back(time);
+                        const std::string att = text(key, "name", "", kat);
+                        tl.attachments.push_back(att.empty() || skin == nullptr ? nullptr
+                                                                                : skin->find(slot, att));
+                    }
+                    if (!tl.times.empty()) {
+                        duration = std::max(duration, tl.times.back());
+                        timelines.push_back(std::move(tl));
+                    }
+                    continue;
+                }
+                const bool rgba = kind == "rgba" || kind == "color" || kind == "rgba2" || kind == "twoColor";
+                const bool rgb = kind == "rgb" || kind == "rgb2";
+                if (rgba || rgb) {
+                    tl.kind = rgba ? TimelineKind::Rgba : TimelineKind::Rgb;
+                    tl.channels = rgba ? 4 : 3;
+                    // Two-colour keys tint with "light"; the dark colour is not drawn here.
+                    const char* field =
+                        (kind == "rgba2" || kind == "rgb2" || kind == "twoColor") ? "light" : "color";
+                    readCurves(keys, tl, where, duration, [&](const Json& key, float* v) {
+                        const Color c = parseColor(requiredText(key, field, where), where);
+                        v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a;
+                    });
+                } else if (kind == "alpha") {
+                    tl.kind = TimelineKind::Alpha;
+                    tl.channels = 1;
+                    readCurves(keys, tl, where, duration,
+                               [&](const Json& key, float* v) { v[0] = number(key, "value", 1.0f, where); });
+                } else {
+                    duration = std::max(duration, latestTime(keys));
+                    continue;
+                }
+                if (!tl.times.empty()) {
+                    timelines.push_back(std::move(tl));
+                }
+            }
+        }
+    }
+
+    const Json* order = arrayMember(map, "drawOrder", at);
+    if (order == nullptr) {
+        order = arrayMember(map, "draworder", at);
+    }
+    if (order != nullptr) {
+        Timeline tl;
+        tl.kind = TimelineKind::DrawOrder;
+        const int slotCount = static_cast<int>(data.slots().size());
+        for (std::size_t i = 0; i < order->size(); ++i) {
+            const Json& key = (*order)[i];
+            const std::string kat = at + ", draw order key " + std::to_string(i);
+            requireObject(key, kat);
+            const float time = number(key, "time", 0.0f, kat);
+            if (!tl.times.empty() && time < tl.times.back()) {
+                fail(kat + " is earlier than the key before it");
+            }
+            tl.times.push_back(time);
+            std::vector<int> drawOrder;
+            if (const Json* offsets = arrayMember(key, "offsets", kat)) {
+                drawOrder.assign(static_cast<std::size_t>(slotCount), -1);
+                std::vector<int> unchanged;
+                int original = 0;
+                for (const Json& off : *offsets) {
+                    requireObject(off, kat);
+                    const std::string slotName = requiredText(off, "slot", kat);
+                    const int slot = data.findSlotIndex(slotName);
+                    if (slot < 0) {
+                        fail(kat + " names unknown slot " + inQuotes(slotName));
+                    }
+                    if (slot < original) {
+                        fail(kat + ": offsets are not in slot order");
+                    }
+                    while (original != slot) {
+                        unchanged.push_back(original++);
+                    }
+                    const int target = original + static_cast<int>(number(off, "offset", 0.0f, kat));
+                    if (target < 0 || target >= slotCount ||
+                        drawOrder[static_cast<std::size_t>(target)] != -1) {
+                        fail(kat + ": offset of slot " + inQuotes(slotName) + " is out of range");
+                    }
+                    drawOrder[static_cast<std::size_t>(target)] = original++;
+                }
+                while (original < slotCount) {
+                    unchanged.push_back(original++);
+                }
+                for (int k = slotCount - 1; k >= 0; --k) {
+                    if (drawOrder[static_cast<std::size_t>(k)] == -1) {
+                        if (unchanged.empty()) {
+                            fail(kat + ": offsets do not add up");
+                        }
+                        drawOrder[static_cast<std::size_t>(k)] = unchanged.back();
+                        unchanged.pop_back();
+                    }
+                }
+            }
+            tl.orders.push_back(std::move(drawOrder));
+        }
+        if (!tl.times.empty()) {
+            duration = std::max(duration, tl.times.back());
+            timelines.push_back(std::move(tl));
+        }
+    }
+
+    // Constraint, deform and event keys are not applied, but they still make the animation longer.
+    for (const char* section : {"ik", "transform", "path", "physics", "deform", "attachments", "events"}) {
+        const auto it = map.find(section);
+        if (it != map.end()) {
+            duration = std::max(duration, latestTime(*it));
+        }
+    }
+    return Animation(name, duration, std::move(timelines));
+}
+
+}  // namespace
+
+ReadResult<SkeletonData> SkeletonJson::read(std::string_view json, std::shared_ptr<const Atlas> atlas,
+                                            float scale) {
+    if (atlas == nullptr) {
+        return {nullptr, "no atlas to read the skeleton with"};
+    }
+    auto data = std::make_shared<SkeletonData>();
+    try {
+        const Json root = Json::parse(json.begin(), json.end());
+        Reader reader(*atlas, scale);
+        reader.readStructure(root, data->m_bones, data->m_slots, data->m_skins, data->m_version);
+        reader.readAnimations(root, *data, data->m_animations);
+    } catch (const ReadError& e) {
+        return {nullptr, e.text};
+    } catch (const nlohmann::json::exception& e) {
+        return {nullptr, std::string("not valid JSON: ") + e.what()};
+    } catch (const std::exception& e) {
+        return {nullptr, std::string("cannot read the skeleton: ") + e.what()};
+    }
+    data->m_atlas = std::move(atlas);
+    return {std::move(data), {}};
+}
+
+}  // namespace skeleton

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+#include "skeleton/AnimationState.h"
+#include "skeleton/Skeleton.h"
+
+namespace skeleton {
+namespace {
+
+constexpr float frame = 1.0f / 60.0f;
+
+class Tracks : public ::testing::Test {
+protected:
+    std::shared_ptr<const SkeletonData> data = test::fixtureData();
+    Skeleton skeleton{data};
+    AnimationState state{data};
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            state.update(frame);
+            state.apply(skeleton);
+            skeleton.updateWorldTransform();
+        }
+    }
+    void stepSeconds(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    std::string playing(int track = 0) const {
+        const TrackEntry* e = state.getCurrent(track);
+        return e ? e->getAnimationName() : "";
+    }
+};
+
+TEST_F(Tracks, SetReplacesTheEntryAndDropsWhatIsQueued) {
+    TrackEntry* wave = state.setAnimation(0, "wave", false);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->getAnimationName(), "wave");
+    EXPECT_FLOAT_EQ(wave->getAnimationEnd(), 1.0f);
+    TrackEntry* idle = state.addAnimation(0, "idle", true, 0);
+    EXPECT_EQ(wave->getNext(), idle);
+    state.addAnimation(0, "jump", false, 0);
+    EXPECT_EQ(idle->getNext()->getAnimationName(), "jump");
+
+    state.setAnimation(0, "jump", false);
+    EXPECT_EQ(playing(), "jump");
+    EXPECT_EQ(state.getCurrent(0)->getNext(), nullptr);
+}
+
+TEST_F(Tracks, QueuedEntryTakesOverTheUpdateAfterTheEndPassed) {
+    state.setAnimation(0, "jump", false);
+    state.addAnimation(0, "wave", false, 0);
+    int frames = 0;
+    // Within the update that passes the end, the ended entry is still current and shows elapsed >= end.
+    while (state.getCurrent(0)->getTrackTime() < state.getCurrent(0)->getAnimationEnd()) {
+        step();
+        ++frames;
+        ASSERT_EQ(playing(), "jump") << "after " << frames << " frames";
+    }
+    EXPECT_EQ(frames, 30);
+    EXPECT_GE(state.getCurrent(0)->getTrackTime(), state.getCurrent(0)->getAnimationEnd());
+    step();
+    EXPECT_EQ(playing(), "wave");
+    EXPECT_NEAR(state.getCurrent(0)->getTrackTime(), frame, 1e-6);
+}
+
+TEST_F(Tracks, OnceEntryWithNothingQueuedEmptiesTheTrackAndKeepsItsLastPose) {
+    state.setAnimation(0, "wave", false);
+    stepSeconds(1.0f);
+    ASSERT_EQ(playing(), "wave");
+    EXPECT_NEAR(skeleton.findBone("arm")->x, 20.0f, 1e-4);  // wave ends with the arm moved by 10
+    step();
+    EXPECT_EQ(state.getCurrent(0), nullptr);
+    step(10);
+    EXPECT_NEAR(skeleton.findBone("arm")->x, 20.0f, 1e-4);
+}
+
+TEST_F(Tracks, LoopingEntriesQueuedInARowEachPlayOncePassAndTheLastLoopsOn) {
+    state.setAnimation(0, "idle", true);
+    state.addAnimation(0, "wave", true, 0);
+    state.addAnimation(0, "jump", true, 0);
+    stepSeconds(2.0f);
+    EXPECT_EQ(playing(), "idle");
+    step();
+    EXPECT_EQ(playing(), "wave");
+    stepSeconds(1.0f);
+    step();
+    EXPECT_EQ(playing(), "jump");
+    stepSeconds(10.0f);
+    EXPECT_EQ(playing(), "jump");
+    EXPECT_GT(state.getCurrent(0)->getTrackTime(), 10.0f);
+}
+
+TEST_F(Tracks, QueueBehindALoopThatPassedItsFirstPassWaitsForTheCurrentPass) {
+    state.setAnimation(1, "idle", true);
+    stepSeconds(2.5f);
+    state.addAnimation(1, "jump", false, 0);
+    stepSeconds(1.5f);
+    EXPECT_EQ(playing(1), "idle");
+    step();
+    EXPECT_EQ(playing(1), "jump");
+}
+
+TEST_F(Tracks, QueueOnAnEmptyTrackStartsAtOnce) {
+    TrackEntry* entry = state.addAnimation(1, "jump", false, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(state.getCurrent(1), entry);
+    stepSeconds(0.25f);
+    EXPECT_NEAR(skeleton.findBone("body")->y, 90.0f, 0.5f);
+}
+
+TEST_F(Tracks, ClearingKeepsThePose) {
+    state.setAnimation(0, "jump", false);
+    state.setAnimation(1, "idle", true);
+    stepSeconds(0.25f);
+    const float y = skeleton.findBone("body")->y;
+    const float rotation = skeleton.findBone("body")->rotation;
+    state.clearTrack(0);
+    EXPECT_EQ(state.getCurrent(0), nullptr);
+    EXPECT_EQ(playing(1), "idle");
+    state.clearTracks();
+    EXPECT_EQ(state.getCurrent(1), nullptr);
+    step(5);
+    EXPECT_FLOAT_EQ(skeleton.findBone("body")->y, y);
+    EXPECT_FLOAT_EQ(skeleton.findBone("body")->rotation, rotation);
+    state.clearTrack(7);  // a track never used: nothing happens
+}
+
+TEST_F(Tracks, UnknownNamesChangeNothing) {
+    state.setAnimation(0, "jump", false);
+    EXPECT_EQ(state.setAnimation(0, "Jump", false), nullptr);
+    EXPECT_EQ(state.addAnimation(0, "fly", false, 0), nullptr);
+    EXPECT_EQ(playing(), "jump");
+    EXPECT_EQ(state.getCurrent(0)->getNext(), nullptr);
+    EXPECT_EQ(state.setAnimation(-1, "jump", false), nullptr);
+    EXPECT_EQ(state.getCurrent(3), nullptr);
+}
+
+TEST_F(Tracks, TrackOneAppliesOverTrackZero) {
+    state.setAnimation(0, "idle", true);
+    state.setAnimation(1, "jump", true);
+    stepSeconds(0.5f);
+    // Different bones' keys combine; the same key on both tracks follows track 1.
+    EXPECT_NEAR(skeleton.findBone("body")->rotation, 5.0f, 0.1f);
+    EXPECT_NEAR(skeleton.findBone("body")->y, 40.0f, 0.5f);  // jump is back on the ground at 0.5 s
+
+    // Track 1 restarts idle: its key wins over track 0's, and the replaced jump's keys go back to
+    // the setup pose rather than freezing wherever jump left them.
+    stepSeconds(0.1f);
+    ASSERT_GT(skeleton.findBone("body")->y, 45.0f);
+    state.setAnimation(1, "idle", true);
+    step();
+    EXPECT_NEAR(skeleton.findBone("body")->rotation, 0.0f, 0.1f);
+    EXPECT_FLOAT_EQ(skeleton.findBone("body")->y, 40.0f);
+}
+
+}  // namespace
+}  // namespace skeleton

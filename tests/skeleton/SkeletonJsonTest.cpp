@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Fixture.h"
+#include "skeleton/SkeletonJson.h"
+
+namespace skeleton {
+namespace {
+
+std::vector<std::string> namesOf(const auto& list) {
+    std::vector<std::string> names;
+    for (const auto& item : list) {
+        if constexpr (requires { item.name; }) {
+            names.push_back(item.name);
+        } else {
+            names.push_back(item.getName());
+        }
+    }
+    return names;
+}
+
+TEST(SkeletonJson, ReadsTheFixtureInFileOrder) {
+    const auto result = SkeletonJson::read(test::readFixture("fixture.json"), test::fixtureAtlas());
+    ASSERT_TRUE(result) << result.error;
+    const SkeletonData& data = *result.value;
+    EXPECT_EQ(data.version(), "4.1.24");
+    EXPECT_EQ(namesOf(data.bones()), (std::vector<std::string>{"root", "body", "arm", "Face/Ohh_Lip"}));
+    EXPECT_EQ(namesOf(data.slots()), (std::vector<std::string>{"body", "arm", "head", "School_Bag"}));
+    // File order, not alphabetical order.
+    EXPECT_EQ(namesOf(data.animations()), (std::vector<std::string>{"wave", "idle", "jump"}));
+
+    const BoneData* arm = data.findBone("arm");
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(arm->parent, data.findBoneIndex("body"));
+    EXPECT_FLOAT_EQ(arm->rotation, -90.0f);
+    EXPECT_FLOAT_EQ(arm->x, 10.0f);
+    EXPECT_EQ(data.findBone("root")->parent, -1);
+
+    const SlotData* armSlot = data.findSlot("arm");
+    ASSERT_NE(armSlot, nullptr);
+    EXPECT_EQ(armSlot->blend, BlendMode::Additive);
+    EXPECT_NEAR(armSlot->color.a, 192 / 255.0f, 1e-6);
+    EXPECT_EQ(data.findSlot("School_Bag")->attachmentName, "");
+
+    EXPECT_FLOAT_EQ(data.findAnimation("wave")->getDuration(), 1.0f);
+    EXPECT_FLOAT_EQ(data.findAnimation("idle")->getDuration(), 2.0f);
+    EXPECT_FLOAT_EQ(data.findAnimation("jump")->getDuration(), 0.5f);
+    EXPECT_EQ(data.findAnimation("Idle"), nullptr);
+}
+
+TEST(SkeletonJson, ReadsRegionsAndWeightedMeshes) {
+    const auto data = test::fixtureData();
+    ASSERT_NE(data, nullptr);
+    const Skin* skin = data->defaultSkin();
+    ASSERT_NE(skin, nullptr);
+
+    const Attachment* body = skin->find(data->findSlotIndex("body"), "body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->type, AttachmentType::Region);
+    EXPECT_EQ(body->vertices, (std::vector<float>{-20, -40, -20, 40, 20, 40, 20, -40}));
+    EXPECT_EQ(body->triangles.size(), 6u);
+
+    // The head's region had its margins stripped: the quad covers only the packed part.
+    const Attachment* head = skin->find(data->findSlotIndex("head"), "head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->vertices, (std::vector<float>{-16, -14, -16, 16, 14, 16, 14, -14}));
+
+    const Attachment* arm = skin->find(data->findSlotIndex("arm"), "arm");
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(arm->type, AttachmentType::Mesh);
+    EXPECT_TRUE(arm->isWeighted());
+    EXPECT_EQ(arm->vertexCount, 4);
+    EXPECT_EQ(arm->bones, (std::vector<int>{2, 2, 1, 1, 2, 1, 2, 1, 1}));
+    EXPECT_EQ(arm->weights.size(), 15u);
+    EXPECT_EQ(arm->uvs.size(), 8u);
+    EXPECT_EQ(arm->triangles, (std::vector<std::uint16_t>{0, 1, 2, 2, 3, 0}));
+
+    const Attachment* bag = skin->find(data->findSlotIndex("School_Bag"), "bag");
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->region, data->atlas()->findRegion("body"));  // "path" picks the region
+}
+
+TEST(SkeletonJson, ReadsEveryTimelineKindWeSupport) {
+    const auto data = test::fixtureData();
+    ASSERT_NE(data, nullptr);
+    std::set<TimelineKind> kinds;
+    for (const Animation& animation : data->animations()) {
+        for (const Timeline& tl : animation.timelines()) {
+            kinds.insert(tl.kind);
+        }
+    }
+    const std::set<TimelineKind> expected = {
+        TimelineKind::Rotate, TimelineKind::Translate, TimelineKind::TranslateY, TimelineKind::Scale,
+        TimelineKind::Shear,  TimelineKind::Rgba,      TimelineKind::Attachment, TimelineKind::DrawOrder};
+    EXPECT_EQ(kinds, expected);
+
+    // The draw-order key moves "body" two places later.
+    const Animation* wave = data->findAnimation("wave");
+    for (const Timeline& tl : wave->timelines()) {
+        if (tl.kind == TimelineKind::DrawOrder) {
+            ASSERT_EQ(tl.orders.size(), 1u);
+            EXPECT_EQ(tl.orders[0], (std::vector<int>{1, 2, 0, 3}));
+        }
+    }
+}
+
+TEST(SkeletonJson, ScalesPositionsAndSizes) {
+    const auto result = SkeletonJson::read(test::readFixture("fixture.json"), test::fixtureAtlas(), 0.5f);
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_FLOAT_EQ(result.value->findBone("body")->y, 20.0f);
+    EXPECT_FLOAT_EQ(result.value->findBone("arm")->rotation, -90.0f);
+    const Attachment* body = result.value->defaultSkin()->find(0, "body");
+    EXPECT_EQ(body->vertices, (std::vector<float>{-10, -20, -10, 20, 10, 20, 10, -20}));
+}
+
+TEST(SkeletonJson, ReadsOlderExportsKeyedTheOldWay) {
+    // Skins keyed by name, rotation keys with "angle", normalised curves, "color" slot keys.
+    const char* json = R"({
+        "skeleton": { "spine": "3.8.99" },
+        "bones": [ { "name": "root" }, { "name": "b", "parent": "root" } ],
+        "slots": [ { "name": "s", "bone": "b", "attachment": "body" } ],
+        "skins": { "default": { "s": { "body": { "width": 40, "height": 80 } } } },
+        "animations": { "turn": {
+            "bones": { "b": { "rotate": [ { "time": 0, "angle": 170 }, { "time": 1, "angle": -170, "curve": "stepped" }, { "time": 2, "angle": 0 } ] } },
+            "slots": { "s": { "color": [ { "time": 0, "color": "ff0000ff", "curve": [ 0.5, 0, 0.5, 1 ] }, { "time": 1, "color": "00ff00ff" } ] } }
+        } }
+    })";
+    const auto result = SkeletonJson::read(json, test::fixtureAtlas());
+    ASSERT_TRUE(result) << result.error;
+    const SkeletonData& data = *result.value;
+    ASSERT_NE(data.defaultSkin()->find(0, "body"), nullptr);
+    const Animation* turn = data.findAnimation("turn");
+    ASSERT_NE(turn, nullptr);
+    EXPECT_FLOAT_EQ(turn->getDuration(), 2.0f);
+    const Timeline& rotate = turn->timelines()[0];
+    // 170 to -170 turns the short way, through 180.
+    EXPECT_NEAR(rotate.valueAt(0, 0, 0.5f), 180.0f, 1e-3);
+    const Timeline& color = turn->timelines()[1];
+    EXPECT_EQ(color.kind, TimelineKind::Rgba);
+    EXPECT_NEAR(color.valueAt(0, 0, 0.5f), 0.5f, 1e-3);  // a symmetric ease is half-way at half time
+}
+
+TEST(SkeletonJson, BadInputGivesAClearErrorAndNoData) {
+    const std::string good = test::readFixture("fixture.json");
+    struct Case {
+        std::string json;
+        std::string error;
+    };
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        const auto at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return s.replace(at, from.size(), to);
+    };
+    const Case cases[] = {
+        {"{ not json", "not valid JSON"},
+        {"[]", "must be an object"},
+        {"{}", "has no bones"},
+        {R"({"bones": [ { "x": 1 } ]})", "bone 0 has no \"name\""},
+        {R"({"bones": [ { "name": "a", "x": "1" } ]})", "\"x\" must be a number"},
+        {R"({"bones": [ { "name": "a" }, { "name": "b", "parent": "c" } ]})", "unknown parent \"c\""},
+        {R"({"bones": [ { "name": "a" }, { "name": "a", "parent": "a" } ]})", "appears twice"},
+        {R"({"bones": [ { "name": "a", "transform": "sideways" } ]})", "unknown transform mode"},
+        {R"({"bones": [ { "name": "a" } ], "slots": [ { "name": "s" } ]})", "slot \"s\" has no \"bone\""},
+        {R"({"bones": [ { "name": "a" } ], "slots": [ { "name": "s", "bone": "z" } ]})",
+         "unknown bone \"z\""},
+        {R"({"bones": [ { "name": "a" } ], "slots": [ { "name": "s", "bone": "a", "color": "red" } ]})",
+         "not rrggbbaa"},
+        {R"({"bones": [ { "name": "a" } ], "slots": [ { "name": "s", "bone": "a", "blend": "glow" } ]})",
+         "unknown blend mode"},
+        {replaced("\"path\": \"body\"", "\"path\": \"nowhere\""), "region \"nowhere\" is not in the atlas"},
+        {replaced("\"School_Bag\": { \"bag\"", "\"Missing\": { \"bag\""), "unknown slot \"Missing\""},
+        {replaced("\"type\": \"mesh\"", "\"type\": \"blob\""), "unknown type \"blob\""},
+        {replaced("0, 1, 2, 2, 3, 0", "0, 1, 2, 2, 3, 9"), "index that is not a vertex"},
+        {replaced("1, 1, 20, 30, 1 ]", "1, 7, 20, 30, 1 ]"), "bone that does not exist"},
+        {replaced("1, 1, 20, 30, 1 ]", "1, 1, 20, 30 ]"), "malformed"},
+        {replaced("\"Face/Ohh_Lip\", \"parent\"", "\"Face\", \"parent\""), "unknown bone \"Face/Ohh_Lip\""},
+        {replaced("\"translatey\"", "\"translate\""), ""},  // a valid variant: keys with no "x", "y"
+        {replaced("\"body\": { \"translatey\"", "\"ghost\": { \"translatey\""),
+         "keys unknown bone \"ghost\""},
+        {replaced("\"School_Bag\": { \"attachment\"", "\"Bag2\": { \"attachment\""),
+         "keys unknown slot \"Bag2\""},
+        {replaced("{ \"time\": 1, \"value\": 10 }", "{ \"time\": 0.1, \"value\": 10 }, { \"time\": 0.05 }"),
+         "earlier than the key before it"},
+        {replaced("[ 0.25, 0, 0.75, 10 ]", "[ 0.25, 0 ]"), "\"curve\" has 2 values, not 4"},
+        {replaced("\"curve\": \"stepped\"", "\"curve\": \"wobbly\""), "unknown curve"},
+        {replaced("\"color\": \"ff000080\"", "\"color\": \"ff00zz80\""), "not hexadecimal"},
+        {replaced("\"offset\": 2", "\"offset\": 9"), "out of range"},
+        {replaced("\"uvs\": [ 0, 1, 1, 1, 1, 0, 0, 0 ]", "\"uvs\": 4"), "\"uvs\" must be an array"},
+    };
+    for (const Case& c : cases) {
+        const auto result = SkeletonJson::read(c.json, test::fixtureAtlas());
+        if (c.error.empty()) {
+            EXPECT_TRUE(result) << result.error;
+            continue;
+        }
+        EXPECT_FALSE(result) << c.error;
+        EXPECT_NE(result.error.find(c.error), std::string::npos)
+            << "wanted: " << c.error << "\ngot: " << result.error;
+    }
+    EXPECT_FALSE(SkeletonJson::read(good, nullptr));
+}
+
+}  // namespace
+}  // namespace skeleton
