@@ -1,0 +1,229 @@
+#include "Drawing.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    r = std::min({r, w / 2, h / 2});
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
+    cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
+    cairo_close_path(cr);
+}
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    if (rx <= 0 || ry <= 0)
+        return;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+}
+
+void setColor(cairo_t* cr, const Rgba& c, double factor = 1.0) {
+    cairo_set_source_rgba(cr, std::min(1.0, c.r * factor), std::min(1.0, c.g * factor),
+                          std::min(1.0, c.b * factor), c.a);
+}
+
+void fillAndOutline(cairo_t* cr, const Rgba& color, double line) {
+    setColor(cr, color);
+    cairo_fill_preserve(cr);
+    setColor(cr, color, 0.6);
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+}
+
+int hexByte(const std::string& text, size_t at) {
+    return std::stoi(text.substr(at, 2), nullptr, 16);
+}
+
+// One face for every label, read straight from its file so that no font lookup differs between machines.
+cairo_font_face_t* labelFace() {
+    static cairo_font_face_t* face = []() -> cairo_font_face_t* {
+        FT_Library library = nullptr;
+        FT_Face ftFace = nullptr;
+        if (FT_Init_FreeType(&library) != 0)
+            return nullptr;
+        if (FT_New_Face(library, ASSETGEN_LABEL_FONT, 0, &ftFace) != 0)
+            return nullptr;
+        return cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+    }();
+    return face;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<Bytes*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+Rgba parseColor(const std::string& text) {
+    if (text.size() != 7 && text.size() != 9)
+        return {};
+    if (text[0] != '#')
+        return {};
+    try {
+        Rgba c{hexByte(text, 1) / 255.0, hexByte(text, 3) / 255.0, hexByte(text, 5) / 255.0, 1.0};
+        if (text.size() == 9)
+            c.a = hexByte(text, 7) / 255.0;
+        return c;
+    } catch (...) {
+        return {};
+    }
+}
+
+Rgba textColorOn(const Rgba& fill) {
+    const double luminance = 0.299 * fill.r + 0.587 * fill.g + 0.114 * fill.b;
+    if (fill.a < 0.35)
+        return {0.1, 0.1, 0.1, 0.9};
+    return luminance > 0.55 ? Rgba{0.12, 0.12, 0.16, 1.0} : Rgba{1.0, 1.0, 1.0, 1.0};
+}
+
+void drawShape(cairo_t* cr, const std::string& shape, double x, double y, double w, double h,
+               const Rgba& color) {
+    const double line = std::clamp(std::min(w, h) * 0.04, 1.0, 6.0);
+    const double cx = x + w / 2, cy = y + h / 2;
+    if (shape == "rect") {
+        cairo_rectangle(cr, x, y, w, h);
+        setColor(cr, color);
+        cairo_fill(cr);
+        cairo_rectangle(cr, x + line / 2, y + line / 2, w - line, h - line);
+        setColor(cr, color, 0.6);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+    } else if (shape == "ellipse") {
+        ellipse(cr, cx, cy, w / 2 - line, h / 2 - line);
+        fillAndOutline(cr, color, line);
+    } else if (shape == "ring") {
+        const double thickness = std::min(w, h) * 0.14;
+        ellipse(cr, cx, cy, w / 2 - line, h / 2 - line);
+        ellipse(cr, cx, cy, w / 2 - thickness, h / 2 - thickness);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        fillAndOutline(cr, color, line);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    } else if (shape == "shadow") {
+        cairo_pattern_t* soft = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(soft, 0, color.r, color.g, color.b, color.a);
+        cairo_pattern_add_color_stop_rgba(soft, 1, color.r, color.g, color.b, 0);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, w / 2, h / 2);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+        cairo_set_source(cr, soft);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_pattern_destroy(soft);
+    } else if (shape == "arrow") {
+        // Points left: the way out of every room and the minigames' back button.
+        cairo_move_to(cr, x + line, cy);
+        cairo_line_to(cr, x + w * 0.45, y + line);
+        cairo_line_to(cr, x + w * 0.45, y + h * 0.3);
+        cairo_line_to(cr, x + w - line, y + h * 0.3);
+        cairo_line_to(cr, x + w - line, y + h * 0.7);
+        cairo_line_to(cr, x + w * 0.45, y + h * 0.7);
+        cairo_line_to(cr, x + w * 0.45, y + h - line);
+        cairo_close_path(cr);
+        fillAndOutline(cr, color, line);
+    } else if (shape == "hand") {
+        // The fingertip is the top-left corner: the hint places that corner on the point.
+        cairo_save(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, color, 0.6);
+        cairo_set_line_width(cr, w * 0.22);
+        cairo_move_to(cr, x + w * 0.14, y + h * 0.12);
+        cairo_line_to(cr, x + w * 0.48, y + h * 0.5);
+        cairo_stroke(cr);
+        setColor(cr, color);
+        cairo_set_line_width(cr, w * 0.16);
+        cairo_move_to(cr, x + w * 0.14, y + h * 0.12);
+        cairo_line_to(cr, x + w * 0.48, y + h * 0.5);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        roundedRect(cr, x + w * 0.36, y + h * 0.42, w * 0.6, h * 0.54, w * 0.18);
+        fillAndOutline(cr, color, line);
+    } else if (shape == "star") {
+        cairo_move_to(cr, cx, y);
+        for (int i = 1; i < 10; ++i) {
+            const double angle = -pi / 2 + i * pi / 5;
+            const double r = (i % 2) ? 0.4 : 1.0;
+            cairo_line_to(cr, cx + std::cos(angle) * r * w / 2, cy + std::sin(angle) * r * h / 2);
+        }
+        cairo_close_path(cr);
+        setColor(cr, color);
+        cairo_fill(cr);
+    } else if (shape == "drop") {
+        cairo_move_to(cr, cx, y + line);
+        cairo_curve_to(cr, x + w, y + h * 0.55, x + w * 0.9, y + h - line, cx, y + h - line);
+        cairo_curve_to(cr, x + w * 0.1, y + h - line, x, y + h * 0.55, cx, y + line);
+        cairo_close_path(cr);
+        fillAndOutline(cr, color, line);
+    } else {
+        roundedRect(cr, x + line / 2, y + line / 2, w - line, h - line, std::min(w, h) * 0.18);
+        fillAndOutline(cr, color, line);
+    }
+}
+
+void drawText(cairo_t* cr, const std::string& big, const std::string& small, double x, double y, double w,
+              double h, const Rgba& color) {
+    if (w < 14 || h < 9)
+        return;
+    cairo_save(cr);
+    if (!labelFace()) {
+        cairo_restore(cr);
+        return;
+    }
+    cairo_set_font_face(cr, labelFace());
+    const bool twoLines = !small.empty() && small != big && h >= 40;
+    const double bigShare = twoLines ? 0.36 : 0.5;
+    auto fit = [&](const std::string& text, double maxHeight) {
+        cairo_set_font_size(cr, 100);
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, text.c_str(), &ext);
+        const double byWidth = ext.x_advance > 0 ? 100 * (w * 0.92) / ext.x_advance : maxHeight;
+        return std::min({byWidth, maxHeight, 64.0});
+    };
+    auto line = [&](const std::string& text, double size, double baselineCentre) {
+        if (size < 5)
+            return;
+        cairo_set_font_size(cr, size);
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, text.c_str(), &ext);
+        cairo_move_to(cr, x + (w - ext.x_advance) / 2, baselineCentre + size * 0.35);
+        cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+        cairo_show_text(cr, text.c_str());
+    };
+    const double bigSize = fit(big, h * bigShare);
+    if (twoLines) {
+        const double smallSize = std::min(fit(small, h * 0.18), bigSize * 0.7);
+        line(big, bigSize, y + h * 0.44);
+        line(small, smallSize, y + h * 0.44 + bigSize * 0.6 + smallSize * 0.8);
+    } else {
+        line(big, bigSize, y + h / 2);
+    }
+    cairo_restore(cr);
+}
+
+Bytes encodePng(cairo_surface_t* surface) {
+    Bytes out;
+    cairo_surface_write_to_png_stream(surface, appendBytes, &out);
+    return out;
+}
+
+}  // namespace assetgen
