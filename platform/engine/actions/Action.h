@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+/// Base of every action. The action manager calls `startWithTarget` when the action is run, then
+/// `step(dt)` every frame until `isDone`, then `stop`. An action taken off its node (stop, removal) is
+/// dropped without `stop`.
+class Action : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    /// A new action with the same settings, or null (after a logged assertion) when the action cannot
+    /// be copied. The engine never copies actions on its own.
+    virtual Action* clone() const;
+    /// The action that undoes this one, or null (after a logged assertion) when there is none.
+    virtual Action* reverse() const;
+
+    /// The start hook: binds the target and resets the progress.
+    virtual void startWithTarget(Node* target);
+    /// The stop hook: called when the action ends by itself (or its sequence moves past it).
+    virtual void stop();
+    /// True once the action has run its course.
+    virtual bool isDone() const;
+    /// Advances by `dt` seconds of game time.
+    virtual void step(float dt);
+    /// Applies the progress `t` from 0 to 1.
+    virtual void update(float t);
+
+    Node* getTarget() const { return m_target; }
+    void setTarget(Node* target) { m_target = target; }
+    /// The node the action was started on (kept after `stop` clears the target).
+    Node* getOriginalTarget() const { return m_originalTarget; }
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+protected:
+    Action() = default;
+    ~Action() override = default;
+
+    Node* m_target = nullptr;
+    Node* m_originalTarget = nullptr;
+    int m_tag = INVALID_TAG;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/render/Texture2D.h"
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+std::uint64_t nextTextureId() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
+bool sizeMatches(int wide, int high, const std::vector<std::uint8_t>& rgba) {
+    return wide >= 0 && high >= 0 &&
+           rgba.size() == static_cast<std::size_t>(wide) * static_cast<std::size_t>(high) * 4;
+}
+}  // namespace
+
+Texture2D::Texture2D() : m_id(nextTextureId()) {}
+
+Texture2D* Texture2D::create(int pixelsWide, int pixelsHigh) {
+    auto* texture = new Texture2D();
+    texture->m_pixelsWide = pixelsWide > 0 ? pixelsWide : 0;
+    texture->m_pixelsHigh = pixelsHigh > 0 ? pixelsHigh : 0;
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithPixels(int pixelsWide, int pixelsHigh, std::vector<std::uint8_t> rgba) {
+    if (!sizeMatches(pixelsWide, pixelsHigh, rgba)) {
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->m_pixelsWide = pixelsWide;
+    texture->m_pixelsHigh = pixelsHigh;
+    texture->m_pixels = std::move(rgba);
+    texture->autorelease();
+    return texture;
+}
+
+Size Texture2D::getContentSize() const {
+    return {static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh)};
+}
+
+bool Texture2D::setPixels(int pixelsWide, int pixelsHigh, std::vector<std::uint8_t> rgba) {
+    if (!rgba.empty() && !sizeMatches(pixelsWide, pixelsHigh, rgba)) {
+        return false;
+    }
+    m_pixelsWide = pixelsWide > 0 ? pixelsWide : 0;
+    m_pixelsHigh = pixelsHigh > 0 ? pixelsHigh : 0;
+    m_pixels = std::move(rgba);
+    ++m_version;
+    return true;
+}
+
+}  // namespace engine
