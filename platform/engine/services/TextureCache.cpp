@@ -3,7 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Image.h"
 
 namespace engine {
 
@@ -13,8 +16,46 @@ std::unique_ptr<TextureCache>& instanceSlot() {
     return instance;
 }
 
-// Until pictures are decoded, every name loads as a small picture without pixels.
-constexpr int kPlaceholderSize = 64;
+constexpr const char* placeholderPath = "<missing picture>";
+
+// Magenta and black squares: nothing in the game looks like it, so a missing picture shows at once.
+Texture2D* makePlaceholder() {
+    constexpr int size = TextureCache::placeholderSize;
+    std::vector<uint8_t> rgba(size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
+            uint8_t* p = &rgba[(size_t(y) * size + x) * 4];
+            p[0] = magenta ? 255 : 0;
+            p[1] = 0;
+            p[2] = magenta ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    Texture2D* texture = Texture2D::createWithPixels(size, size, std::move(rgba));
+    texture->setPath(placeholderPath);
+    return texture;
+}
+
+Texture2D* decodePicture(const std::string& file) {
+    auto bytes = FileUtils::getInstance()->getContents(file);
+    if (!bytes) {
+        log(LogLevel::Error, "TextureCache", "[%s] not found; showing a placeholder", file.c_str());
+        return nullptr;
+    }
+    std::string error;
+    auto image = Image::decodePng(*bytes, &error);
+    if (!image) {
+        log(LogLevel::Error, "TextureCache", "[%s] cannot be decoded (%s); showing a placeholder",
+            file.c_str(), error.c_str());
+        return nullptr;
+    }
+    const int wide = image->getWidth();
+    const int high = image->getHeight();
+    Texture2D* texture = Texture2D::createWithPixels(wide, high, std::vector<uint8_t>(image->getData()));
+    texture->setPath(file);
+    return texture;
+}
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -34,14 +75,13 @@ TextureCache::~TextureCache() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& file) {
-    if (file.empty()) {
-        return nullptr;
-    }
     if (Texture2D* cached = getTextureForKey(file)) {
         return cached;
     }
-    Texture2D* texture = Texture2D::create(kPlaceholderSize, kPlaceholderSize);
-    texture->setPath(file);
+    Texture2D* texture = decodePicture(file);
+    if (!texture) {
+        texture = makePlaceholder();
+    }
     texture->retain();
     m_textures[file] = texture;
     return texture;
@@ -108,6 +148,10 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+}
+
+bool TextureCache::isPlaceholder(const Texture2D* texture) {
+    return texture && texture->getPath() == placeholderPath;
 }
 
 }  // namespace engine
