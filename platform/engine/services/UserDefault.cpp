@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ std::unique_ptr<UserDefault>& instanceSlot() {
 }
 
 void logLine(const std::string& text) {
-    std::fprintf(stderr, "UserDefault: %s\n", text.c_str());
+    log(LogLevel::Error, "UserDefault", "%s", text.c_str());
 }
 
 uint64_t fnv1a(std::string_view bytes) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "LogCapture.h"
 #include "TempFolder.h"
 #include "engine/services/FileUtils.h"
 
@@ -99,11 +100,14 @@ TEST_F(UserDefaultTest, UnreadableStoreIsKeptAsideAndTheGameStartsEmpty) {
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto& [what, bytes] = cases[i];
         data.write("UserDefault.dat", bytes);
+        LogCapture log;
         auto* store = restart();
         EXPECT_TRUE(store->entries().empty()) << what;
         const std::string aside =
             UserDefault::getFilePath() + (i == 0 ? ".broken" : ".broken." + std::to_string(i));
         EXPECT_EQ(engine::readWholeFile(aside), bytes) << what << ": the evidence is kept unchanged";
+        ASSERT_EQ(log.lines().size(), 1u) << what;
+        EXPECT_NE(log.lines()[0].text.find(aside), std::string::npos) << log.lines()[0].text;
         EXPECT_FALSE(std::filesystem::exists(UserDefault::getFilePath())) << what;
     }
     auto* store = UserDefault::getInstance();
