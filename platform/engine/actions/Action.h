@@ -6,9 +6,9 @@ namespace engine {
 
 class Node;
 
-/// Base of every action. The action manager calls `startWithTarget` when the action is run, then
-/// `step(dt)` every frame until `isDone`, then `stop`. An action taken off its node (stop, removal) is
-/// dropped without `stop`.
+/// Base of every action. Once run on a node, the action manager calls `startWithTarget` in the first
+/// frame the node runs, then `step(dt)` every frame until `isDone`, then `stop`. An action taken off its
+/// node (stop, removal) is dropped without `stop`.
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -41,6 +41,11 @@ protected:
     Action() = default;
     ~Action() override = default;
 
+private:
+    friend class ActionManager;
+    bool m_startPending = false;
+
+protected:
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
     int m_tag = INVALID_TAG;

@@ -39,7 +39,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->retain();
     entry->actions.push_back(action);
     ++entry->live;
-    action->startWithTarget(target);
+    // The start hook waits for the first step, so an action run while its scene is being built starts
+    // (and captures its start values) when the scene starts running.
+    action->m_target = target;
+    action->m_originalTarget = target;
+    action->m_startPending = true;
 }
 
 void ActionManager::dropEntry(Entry* entry) {
@@ -214,6 +218,10 @@ void ActionManager::update(float dt) {
                 continue;
             }
             action->retain();
+            if (action->m_startPending) {
+                action->m_startPending = false;
+                action->startWithTarget(entry->target);
+            }
             action->step(dt);
             // The step may have taken the action off, or dropped the whole entry.
             if (!entry->dead && i < entry->actions.size() && entry->actions[i] == action &&
