@@ -1,0 +1,450 @@
+#include "desktop/Program.h"
+
+#include <SDL.h>
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <typeinfo>
+
+#include "desktop/SdlAudio.h"
+#include "desktop/SdlDisplay.h"
+#include "desktop/SdlRenderer.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/GLView.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/TransitionScene.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Image.h"
+#include "engine/services/MessageBox.h"
+#include "engine/services/Random.h"
+#include "engine/services/RecordingAudio.h"
+#include "host/DesktopHost.h"
+#include "host/MainThreadQueue.h"
+#include "host/NativeCallbacks.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int defaultWidth = 1024;
+constexpr int defaultHeight = 768;
+constexpr float fixedFrame = 1.0f / ScriptPlayer::framesPerSecond;
+// A stall (a drag of the window, a breakpoint) moves the game on by no more than this many frames.
+constexpr float maxFramesPerStep = 4.0f;
+constexpr int touchId = 0;
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void requestStop(int) {
+    g_stopRequested = 1;
+}
+
+std::string demangledName(const std::type_info& type) {
+    int status = 0;
+    char* const readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable != nullptr ? readable : type.name();
+    std::free(readable);
+    if (const auto colons = name.rfind("::"); colons != std::string::npos) {
+        name = name.substr(colons + 2);
+    }
+    return name;
+}
+
+// Scenes are told apart by the class of the layer they hold.
+std::string sceneName(engine::Scene& scene) {
+    for (engine::Node* child : scene.getChildren()) {
+        if (dynamic_cast<engine::Layer*>(child) != nullptr) {
+            return demangledName(typeid(*child));
+        }
+    }
+    return demangledName(typeid(scene));
+}
+
+engine::Vec2 toView(DesignPoint point) {
+    const engine::Vec2 design(point.x, point.y);
+    engine::Director* const director = engine::Director::getInstance();
+    if (engine::GLView* view = director->getOpenGLView()) {
+        return view->convertToView(design);
+    }
+    return director->convertToUI(design);
+}
+
+bool isBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+}
+
+}  // namespace
+
+class Program::AudioTrace final : public engine::AudioObserver {
+public:
+    explicit AudioTrace(TraceWriter& trace) : m_trace(trace) {}
+
+    void onEffectPlayed(const std::string& file, bool loop, unsigned id) override {
+        m_trace.sound(file, loop, id);
+    }
+    void onEffectStopped(unsigned id) override { m_trace.stop(id); }
+    void onAllEffectsStopped() override { m_trace.stopAll(); }
+    void onMusicPlayed(const std::string& file, bool loop) override { m_trace.music(file, loop); }
+    void onVolumeChanged(float music, float effects) override { m_trace.volume(music, effects); }
+
+private:
+    TraceWriter& m_trace;
+};
+
+Program::Program(RunOptions options, std::function<void()> nativeEntry)
+    : m_options(std::move(options)), m_nativeEntry(std::move(nativeEntry)) {}
+
+Program::~Program() {
+    tearDown();
+}
+
+int Program::run() {
+    if (!setUp()) {
+        return 1;
+    }
+    if (m_nativeEntry) {
+        m_nativeEntry();
+    }
+    engine::Application* const app = engine::Application::getInstance();
+    if (app == nullptr) {
+        std::fprintf(stderr, "pebblewick: the game made no application object\n");
+        return 1;
+    }
+    if (!app->launch()) {
+        return 0;
+    }
+    engine::Director* const director = engine::Director::getInstance();
+    if (m_display->isWindow()) {
+        if (engine::GLView* view = director->getOpenGLView()) {
+            SDL_SetWindowTitle(m_display->window(), view->getViewName().c_str());
+        }
+    }
+
+    const bool fixedSteps = m_options.headless || m_scriptPlayer != nullptr;
+    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    int exitCode = 0;
+    while (g_stopRequested == 0) {
+        if (m_display->isWindow() && !pollWindow()) {
+            break;
+        }
+        if (m_scriptPlayer && !m_scriptPlayer->beforeFrame()) {
+            if (!m_scriptPlayer->error().empty()) {
+                std::fprintf(stderr, "pebblewick: %s: %s\n", m_options.scriptPath.c_str(),
+                             m_scriptPlayer->error().c_str());
+                exitCode = 1;
+            }
+            break;
+        }
+        const float interval =
+            director->getAnimationInterval() > 0.0f ? director->getAnimationInterval() : fixedFrame;
+        float dt = fixedFrame;
+        if (!fixedSteps) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            dt = std::clamp(static_cast<float>(now - last) / static_cast<float>(ticksPerSecond), 0.0f,
+                            maxFramesPerStep * interval);
+            last = now;
+        }
+        step(dt);
+        if (m_display->isWindow()) {
+            // Pace the window at the director's interval; headless runs go as fast as they can.
+            const double frameSeconds = fixedSteps ? fixedFrame : interval;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
+            if (fixedSteps) {
+                const double wait = frameSeconds - spent;
+                if (wait > 0.001) {
+                    SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+                }
+                last = SDL_GetPerformanceCounter();
+            } else if (frameSeconds - spent > 0.001) {
+                SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
+            }
+        }
+    }
+    return exitCode;
+}
+
+void Program::step(float dt) {
+    host::MainThreadQueue::shared().drain();
+    // Whatever the frame does happens at its end time: a callback due at 0.2 s fires in the frame that
+    // reaches 0.2 s.
+    m_trace.setTime(m_gameTime + dt);
+    engine::Director::getInstance()->mainLoop(dt);
+    m_gameTime += dt;
+    noteRunningScene();
+}
+
+void Program::noteRunningScene() {
+    engine::Scene* const running = engine::Director::getInstance()->getRunningScene();
+    if (running == nullptr || running == m_lastScene ||
+        dynamic_cast<engine::TransitionScene*>(running) != nullptr) {
+        return;
+    }
+    running->retain();
+    if (m_lastScene != nullptr) {
+        m_lastScene->release();
+    }
+    m_lastScene = running;
+    m_trace.scene(sceneName(*running));
+}
+
+bool Program::setUp() {
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+
+    if (!m_options.tracePath.empty() && !m_trace.open(m_options.tracePath)) {
+        std::fprintf(stderr, "pebblewick: cannot write the trace %s\n", m_options.tracePath.c_str());
+        return false;
+    }
+    engine::setLogSink([this](const engine::LogLine& line) {
+        const std::string text = engine::formatLogLine(line);
+        std::fprintf(stderr, "%s\n", text.c_str());
+        m_trace.log(line.tag, line.text);
+    });
+    engine::setMessageBoxPresenter([this](const engine::MessageBoxRecord& box) {
+        std::fprintf(stderr, "[message] %s: %s\n", box.title.c_str(), box.text.c_str());
+        m_trace.message(box.title, box.text);
+    });
+
+    if (!openScript()) {
+        return false;
+    }
+
+    engine::FileUtils* const files = engine::FileUtils::getInstance();
+    files->setWritablePath(m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir);
+    const char* assets = std::getenv("PEBBLE_ASSETS_DIR");
+    files->addSearchPath(assets != nullptr && *assets != '\0' ? assets : PEBBLE_GENERATED_ASSETS_DIR);
+
+    engine::Application::setCurrentLanguageCode(m_options.lang.empty() ? languageFromEnvironment()
+                                                                       : m_options.lang);
+    if (m_options.seed) {
+        engine::seedRandom(*m_options.seed);
+    }
+
+    m_audioTrace = std::make_unique<AudioTrace>(m_trace);
+    std::unique_ptr<engine::AudioEngine> audio;
+    if (!m_options.headless) {
+        audio = SdlAudio::open();
+    }
+    if (!audio) {
+        auto recording = std::make_unique<engine::RecordingAudio>();
+        recording->setClock([this] { return m_trace.time(); });
+        audio = std::move(recording);
+    }
+    audio->addObserver(m_audioTrace.get());
+    engine::AudioEngine::setInstance(std::move(audio));
+
+    m_host = std::make_unique<host::DesktopHost>(host::NativeCallbacks::shared());
+    m_host->setObserver([this](const host::Call& call) { m_trace.host(call); });
+    host::Bridge::set(m_host.get());
+
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "pebblewick: SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    m_sdlStarted = true;
+    m_display = m_options.headless ? SdlDisplay::createOffscreen(defaultWidth, defaultHeight)
+                                   : SdlDisplay::createWindow("pebblewick", defaultWidth, defaultHeight);
+    if (!m_display) {
+        std::fprintf(stderr, "pebblewick: %s\n",
+                     m_options.headless ? "cannot draw into memory" : "no display (try --headless)");
+        return false;
+    }
+    int width = defaultWidth;
+    int height = defaultHeight;
+    if (m_display->isWindow()) {
+        SDL_GetWindowSize(m_display->window(), &width, &height);
+    }
+    engine::GLView::setDefaultFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+    m_renderer = std::make_unique<SdlRenderer>(m_display->renderer());
+    m_renderer->setPresents(m_display->isWindow());
+    engine::Director::getInstance()->setRenderer(m_renderer.get());
+    return true;
+}
+
+bool Program::openScript() {
+    if (m_options.scriptPath.empty()) {
+        return true;
+    }
+    std::istream* input = &std::cin;
+    if (m_options.scriptPath != "-") {
+        m_scriptFile.open(m_options.scriptPath);
+        if (!m_scriptFile) {
+            std::fprintf(stderr, "pebblewick: cannot read the script %s\n", m_options.scriptPath.c_str());
+            return false;
+        }
+        input = &m_scriptFile;
+    }
+    m_scriptReader = std::make_unique<ScriptReader>(*input);
+    m_scriptPlayer = std::make_unique<ScriptPlayer>(*m_scriptReader, *this);
+    return true;
+}
+
+void Program::tearDown() {
+    if (m_lastScene != nullptr) {
+        m_lastScene->release();
+        m_lastScene = nullptr;
+    }
+    engine::Director::destroyInstance();
+    // The application object lives as long as the process; the program's end is that.
+    delete engine::Application::getInstance();
+    host::MainThreadQueue::shared().clear();
+    host::Bridge::set(nullptr);
+    m_host.reset();
+    engine::AudioEngine::setInstance(nullptr);
+    m_audioTrace.reset();
+    m_renderer.reset();
+    m_display.reset();
+    engine::setMessageBoxPresenter({});
+    engine::setLogSink({});
+    if (m_sdlStarted) {
+        SDL_Quit();
+        m_sdlStarted = false;
+    }
+}
+
+bool Program::pollWindow() {
+    engine::Director* const director = engine::Director::getInstance();
+    engine::EventDispatcher* const dispatcher = director->getEventDispatcher();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !m_fingerDown) {
+                    m_fingerDown = true;
+                    dispatcher->dispatchTouchBegan(touchId, engine::Vec2(static_cast<float>(event.button.x),
+                                                                         static_cast<float>(event.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (m_fingerDown) {
+                    dispatcher->dispatchTouchMoved(touchId, engine::Vec2(static_cast<float>(event.motion.x),
+                                                                         static_cast<float>(event.motion.y)));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && m_fingerDown) {
+                    m_fingerDown = false;
+                    dispatcher->dispatchTouchEnded(touchId, engine::Vec2(static_cast<float>(event.button.x),
+                                                                         static_cast<float>(event.button.y)));
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (isBackKey(event.key.keysym.sym) && event.key.repeat == 0) {
+                    dispatcher->dispatchKeyboardEvent(engine::KeyCode::Back, event.type == SDL_KEYDOWN);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (engine::GLView* view = director->getOpenGLView()) {
+                            view->setFrameSize(engine::Size(static_cast<float>(event.window.data1),
+                                                            static_cast<float>(event.window.data2)));
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        enterBackground();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        enterForeground();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                enterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                enterForeground();
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void Program::touchDown(DesignPoint point) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(touchId, toView(point));
+}
+
+void Program::touchMove(DesignPoint point) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(touchId, toView(point));
+}
+
+void Program::touchUp(DesignPoint point) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(touchId, toView(point));
+}
+
+void Program::backKey() {
+    engine::EventDispatcher* const dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchKeyboardEvent(engine::KeyCode::Back, true);
+    dispatcher->dispatchKeyboardEvent(engine::KeyCode::Back, false);
+}
+
+void Program::enterBackground() {
+    if (m_inBackground) {
+        return;
+    }
+    m_inBackground = true;
+    if (engine::Application* app = engine::Application::getInstance()) {
+        app->applicationDidEnterBackground();
+    }
+}
+
+void Program::enterForeground() {
+    if (!m_inBackground) {
+        return;
+    }
+    m_inBackground = false;
+    if (engine::Application* app = engine::Application::getInstance()) {
+        app->applicationWillEnterForeground();
+    }
+}
+
+bool Program::shot(const std::string& file) {
+    // Draw the current state again without showing it, so the picture is the frame the player sees.
+    m_renderer->setPresents(false);
+    engine::Director::getInstance()->drawScene();
+    m_renderer->setPresents(m_display->isWindow());
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!m_renderer->readPixels(width, height, rgba)) {
+        return false;
+    }
+    const std::filesystem::path path(file);
+    std::error_code ignored;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ignored);
+    }
+    std::string error;
+    if (!engine::Image(width, height, std::move(rgba)).saveToFile(file, false, &error)) {
+        std::fprintf(stderr, "pebblewick: %s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    m_trace.shot(file);
+    return true;
+}
+
+void Program::callback(const std::string& name, const std::string& argument) {
+    if (!host::NativeCallbacks::shared().invoke(name, argument)) {
+        engine::log(engine::LogLevel::Warning, "host", "the game has no native callback %s", name.c_str());
+    }
+}
+
+}  // namespace desktop

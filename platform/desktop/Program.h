@@ -1,0 +1,78 @@
+#pragma once
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "desktop/Options.h"
+#include "desktop/ScriptPlayer.h"
+#include "desktop/Trace.h"
+
+namespace engine {
+class Scene;
+}
+namespace host {
+class DesktopHost;
+}
+
+namespace desktop {
+
+class SdlDisplay;
+class SdlRenderer;
+
+/// The pebblewick program: sets up the platform, calls the game's native entry and its launch, then runs
+/// frames in a window or headless, driven by the mouse and keys or by a script.
+class Program final : public GameControls {
+public:
+    /// `nativeEntry` creates the application object, as the host's loader would.
+    Program(RunOptions options, std::function<void()> nativeEntry);
+    ~Program() override;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    /// Runs until the window closes, the script ends or the process is asked to stop; the exit code.
+    int run();
+
+    // -- what a script does ------------------------------------------------------
+    void touchDown(DesignPoint point) override;
+    void touchMove(DesignPoint point) override;
+    void touchUp(DesignPoint point) override;
+    void backKey() override;
+    void enterBackground() override;
+    void enterForeground() override;
+    bool shot(const std::string& file) override;
+    void callback(const std::string& name, const std::string& argument) override;
+
+    /// Game seconds since launch.
+    double gameTime() const { return m_gameTime; }
+
+private:
+    class AudioTrace;
+
+    bool setUp();
+    bool openScript();
+    void tearDown();
+    void step(float dt);
+    void noteRunningScene();
+    /// Handles pending window events; false once the window was closed.
+    bool pollWindow();
+
+    RunOptions m_options;
+    std::function<void()> m_nativeEntry;
+    TraceWriter m_trace;
+    std::unique_ptr<AudioTrace> m_audioTrace;
+    std::unique_ptr<SdlDisplay> m_display;
+    std::unique_ptr<SdlRenderer> m_renderer;
+    std::unique_ptr<host::DesktopHost> m_host;
+    std::ifstream m_scriptFile;
+    std::unique_ptr<ScriptReader> m_scriptReader;
+    std::unique_ptr<ScriptPlayer> m_scriptPlayer;
+    engine::Scene* m_lastScene = nullptr;  ///< retained, so its address cannot come back as a new scene
+    double m_gameTime = 0.0;
+    bool m_inBackground = false;
+    bool m_fingerDown = false;
+    bool m_sdlStarted = false;
+};
+
+}  // namespace desktop

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace desktop {
+
+/// Draws the engine's triangles through an SDL renderer (a window's, or the software one into memory).
+/// The design space is stretched over the whole output, y up.
+class SdlRenderer final : public engine::Renderer {
+public:
+    /// Draws with `renderer`, which must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(const engine::Size& designSize) override;
+    void drawTriangles(const engine::TriangleBatch& batch) override;
+    void endFrame() override;
+    void beginTarget(engine::Texture2D* target, bool clear, const engine::Color4F& clearColor) override;
+    void endTarget() override;
+
+    /// Whether endFrame shows the frame (a window) or leaves it in place (memory).
+    void setPresents(bool presents) { m_presents = presents; }
+    /// The output's pixels as RGBA8, top row first; false when they cannot be read.
+    bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
+    /// SDL textures held for the engine's textures (for tests of the cache).
+    std::size_t cachedTextureCount() const { return m_textures.size(); }
+
+private:
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        std::uint64_t lastUsedFrame = 0;
+    };
+    struct Target {
+        engine::Texture2D* texture = nullptr;
+        SDL_Texture* sdlTexture = nullptr;
+    };
+    struct Space {
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        float height = 0.0f;  ///< design height, for flipping y
+    };
+
+    SDL_Texture* textureFor(const engine::Texture2D& texture);
+    void dropUnusedTextures();
+
+    SDL_Renderer* m_renderer;
+    bool m_presents = true;
+    std::uint64_t m_frame = 0;
+    Space m_space;
+    std::vector<Space> m_savedSpaces;
+    std::vector<Target> m_targets;
+    std::unordered_map<std::uint64_t, Uploaded> m_textures;
+    std::vector<SDL_Vertex> m_vertices;
+    std::vector<int> m_indices;
+};
+
+}  // namespace desktop

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "desktop/Program.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/GLView.h"
+#include "engine/Touch.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/Image.h"
+#include "engine/services/MessageBox.h"
+#include "engine/services/TextureCache.h"
+#include "host/Bridge.h"
+#include "host/MainThreadQueue.h"
+#include "host/NativeCallbacks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The second scene a tap leads to.
+class SecondLayer final : public engine::Layer {
+public:
+    static SecondLayer* create() {
+        auto* layer = new SecondLayer();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+};
+
+// A first scene that shows a red square in the middle and reports what reaches it.
+class ProbeLayer final : public engine::Layer {
+public:
+    static ProbeLayer* create() {
+        auto* layer = new ProbeLayer();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+
+    bool init() override {
+        if (!engine::Layer::init()) {
+            return false;
+        }
+        auto* red = engine::Texture2D::createWithPixels(
+            2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255});
+        engine::TextureCache::getInstance()->addTexture("probe red", red);
+        auto* square = engine::Sprite::createWithTexture(red);
+        square->setScale(100.0f);
+        square->setPosition(engine::Vec2(512, 384));
+        addChild(square);
+
+        auto* touches = engine::EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [](engine::Touch* touch, engine::Event*) {
+            engine::log("down %.0f,%.0f", touch->getLocation().x, touch->getLocation().y);
+            return true;
+        };
+        touches->onTouchMoved = [](engine::Touch* touch, engine::Event*) {
+            engine::log("move %.0f,%.0f", touch->getLocation().x, touch->getLocation().y);
+        };
+        touches->onTouchEnded = [](engine::Touch* touch, engine::Event*) {
+            engine::log("up %.0f,%.0f", touch->getLocation().x, touch->getLocation().y);
+            if (touch->getLocation().x > 900) {
+                auto* scene = engine::Scene::create();
+                scene->addChild(SecondLayer::create());
+                engine::Director::getInstance()->replaceScene(scene);
+            }
+        };
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+        auto* keys = engine::EventListenerKeyboard::create();
+        keys->onKeyReleased = [](engine::KeyCode code, engine::Event*) {
+            engine::log("key released %d", static_cast<int>(code));
+        };
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+        scheduleOnce([](float) { engine::AudioEngine::getInstance()->playEffect("Tap button.mp3"); }, 0.5f,
+                     "sound");
+        return true;
+    }
+};
+
+class ProbeApplication final : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        engine::log(engine::LogLevel::Debug, "main", "probe launch");
+        auto* director = engine::Director::getInstance();
+        director->setOpenGLView(engine::GLView::create("Probe View"));
+        director->getOpenGLView()->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
+        host::Bridge::get().call("AppActivity", "hideMore", "()V");
+        host::NativeCallbacks::shared().add("ScaleMyView", [](const std::string& arg) {
+            const int n = std::atoi(arg.c_str());
+            host::MainThreadQueue::shared().post([n] {
+                engine::log("%d View Scale", n);
+                engine::showMessageBox("AdColony ad Available", "AdColony ad Available");
+            });
+        });
+        auto* scene = engine::Scene::create();
+        scene->addChild(ProbeLayer::create());
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override { engine::log("background hook"); }
+    void applicationWillEnterForeground() override { engine::log("foreground hook"); }
+};
+
+struct RunResult {
+    int exitCode = 0;
+    std::vector<nlohmann::json> trace;
+
+    // Events of one kind, without their time, in order.
+    std::vector<nlohmann::json> events(const std::string& kind) const {
+        std::vector<nlohmann::json> found;
+        for (nlohmann::json event : trace) {
+            if (event["ev"] == kind) {
+                event.erase("t");
+                found.push_back(event);
+            }
+        }
+        return found;
+    }
+    std::vector<std::string> developerLog() const {
+        std::vector<std::string> lines;
+        for (const auto& event : events("log")) {
+            if (event["tag"] == "") {
+                lines.push_back(event["text"]);
+            }
+        }
+        return lines;
+    }
+    double timeOf(const std::string& kind) const {
+        for (const auto& event : trace) {
+            if (event["ev"] == kind) {
+                return event["t"];
+            }
+        }
+        return -1.0;
+    }
+};
+
+struct ProgramTest : ::testing::Test {
+    fs::path folder = fs::temp_directory_path() / ("pebble_program_" + std::to_string(::getpid()));
+
+    void SetUp() override { fs::create_directories(folder); }
+    void TearDown() override {
+        host::NativeCallbacks::shared().remove("ScaleMyView");
+        engine::TextureCache::destroyInstance();
+        fs::remove_all(folder);
+    }
+
+    RunResult play(const std::string& script) {
+        const fs::path scriptPath = folder / "script.txt";
+        const fs::path tracePath = folder / "trace.jsonl";
+        std::ofstream(scriptPath) << script;
+        desktop::RunOptions options;
+        options.headless = true;
+        options.scriptPath = scriptPath.string();
+        options.tracePath = tracePath.string();
+        options.dataDir = (folder / "data").string();
+        options.lang = "fr";
+        options.seed = 7;
+        RunResult run;
+        {
+            desktop::Program program(options, [] { new ProbeApplication(); });
+            run.exitCode = program.run();
+        }
+        std::ifstream in(tracePath);
+        std::string line;
+        while (std::getline(in, line)) {
+            run.trace.push_back(nlohmann::json::parse(line));
+        }
+        return run;
+    }
+};
+
+TEST_F(ProgramTest, AScriptDrivesTheGameAndTheTraceShowsWhatHappened) {
+    const RunResult run = play(
+        "wait 1\n"
+        "drag 100 100 130 160 0.05\n"
+        "tap 950 10\n"
+        "back\n"
+        "callback ScaleMyView 89\n"
+        "wait 0.1\n");
+    EXPECT_EQ(run.exitCode, 0);
+    using nlohmann::json;
+    EXPECT_EQ(run.events("scene"), (std::vector<json>{{{"ev", "scene"}, {"name", "ProbeLayer"}},
+                                                      {{"ev", "scene"}, {"name", "SecondLayer"}}}));
+    EXPECT_EQ(run.events("sound"),
+              (std::vector<json>{{{"ev", "sound"}, {"file", "Tap button.mp3"}, {"loop", false}, {"id", 1}}}));
+    EXPECT_EQ(
+        run.events("host"),
+        (std::vector<json>{
+            {{"ev", "host"}, {"class", "AppActivity"}, {"method", "hideMore"}, {"args", json::array()}}}));
+    EXPECT_EQ(run.events("message"), (std::vector<json>{{{"ev", "message"},
+                                                         {"title", "AdColony ad Available"},
+                                                         {"text", "AdColony ad Available"}}}));
+    EXPECT_EQ(run.developerLog(),
+              (std::vector<std::string>{
+                  "down 100,100", "move 110,120", "move 120,140", "move 130,160", "up 130,160", "down 950,10",
+                  "up 950,10", "key released " + std::to_string(static_cast<int>(engine::KeyCode::Back)),
+                  "89 View Scale"}));
+    // The first scene enters at the end of the first frame; its timers count from there.
+    EXPECT_NEAR(run.timeOf("sound"), 0.5 + 1 / 60.0, 0.001);
+    // wait 1, a drag of three frames, a tap of one: the callback's work runs on the frame after.
+    EXPECT_NEAR(run.timeOf("message"), 1.0 + 4 / 60.0, 0.001);
+}
+
+TEST_F(ProgramTest, BackgroundAndForegroundHooksRunOncePerChange) {
+    const RunResult run = play("background\nbackground\nwait 0.1\nforeground\nforeground\nbackground\n");
+    EXPECT_EQ(run.developerLog(),
+              (std::vector<std::string>{"background hook", "foreground hook", "background hook"}));
+}
+
+TEST_F(ProgramTest, AShotSavesTheFrameThePlayerSees) {
+    const fs::path picture = folder / "shots" / "first.png";
+    const RunResult run = play("wait 0.1\nshot " + picture.string() + "\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.events("shot").size(), 1u);
+    std::ifstream in(picture, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto image = engine::Image::decodePng(bytes);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->getWidth(), 1024);
+    EXPECT_EQ(image->getHeight(), 768);
+    EXPECT_EQ(image->pixel(512, 384), 0xFF0000FFu);
+    EXPECT_EQ(image->pixel(512 - 95, 384 + 95), 0xFF0000FFu);
+    EXPECT_EQ(image->pixel(512 + 105, 384), 0x000000FFu);
+    EXPECT_EQ(image->pixel(5, 5), 0x000000FFu);
+}
+
+TEST_F(ProgramTest, AnUnreadableLineStopsTheRunWithAFailureAfterWhatCameBefore) {
+    const RunResult run = play("wait 0.6\njump 3\nwait 5\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.events("sound").size(), 1u);
+    for (const auto& event : run.trace) {
+        EXPECT_LE(event["t"].get<double>(), 0.6) << event.dump();
+    }
+}
+
+TEST_F(ProgramTest, AShotThatCannotBeWrittenFailsTheRun) {
+    std::ofstream(folder / "blocker") << "a file where a folder should be";
+    const RunResult run = play("shot " + (folder / "blocker" / "x.png").string() + "\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.events("shot").empty());
+}
+
+}  // namespace
