@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <unordered_map>
+
+#include "skeleton/JsonTree.h"
 
 namespace skeleton {
 
 namespace {
 
-// Animations and bones must keep their file order, so objects are read in order too.
-using Json = nlohmann::ordered_json;
+using Json = JsonValue;
 
 struct ReadError {
     std::string text;
@@ -26,68 +27,68 @@ std::string inQuotes(std::string_view s) {
 }
 
 const char* typeName(const Json& j) {
-    return j.type_name();
+    return j.typeName();
 }
 
 float number(const Json& obj, const char* key, float def, const std::string& where) {
-    const auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) {
+    const Json v = obj[key];
+    if (v.isMissing()) {
         return def;
     }
-    if (!it->is_number()) {
-        fail(where + ": " + inQuotes(key) + " must be a number, not " + typeName(*it));
+    if (!v.isNumber()) {
+        fail(where + ": " + inQuotes(key) + " must be a number, not " + typeName(v));
     }
-    const double v = it->get<double>();
-    if (!std::isfinite(v)) {
-        fail(where + ": " + inQuotes(key) + " is not a finite number");
+    const double n = v.asNumber();
+    if (!std::isfinite(n) || std::fabs(n) > 3.0e38) {
+        fail(where + ": " + inQuotes(key) + " is out of range");
     }
-    return static_cast<float>(v);
+    return static_cast<float>(n);
 }
 
 std::string text(const Json& obj, const char* key, const std::string& def, const std::string& where) {
-    const auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) {
+    const Json v = obj[key];
+    if (v.isMissing()) {
         return def;
     }
-    if (!it->is_string()) {
-        fail(where + ": " + inQuotes(key) + " must be a string, not " + typeName(*it));
+    if (!v.isString()) {
+        fail(where + ": " + inQuotes(key) + " must be a string, not " + typeName(v));
     }
-    return it->get<std::string>();
+    return v.asString();
 }
 
 std::string requiredText(const Json& obj, const char* key, const std::string& where) {
-    const auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) {
+    const Json v = obj[key];
+    if (v.isMissing()) {
         fail(where + " has no " + inQuotes(key));
     }
-    if (!it->is_string()) {
-        fail(where + ": " + inQuotes(key) + " must be a string, not " + typeName(*it));
+    if (!v.isString()) {
+        fail(where + ": " + inQuotes(key) + " must be a string, not " + typeName(v));
     }
-    return it->get<std::string>();
+    return v.asString();
 }
 
-const Json* member(const Json& obj, const char* key, Json::value_t type, const std::string& where) {
-    const auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) {
-        return nullptr;
+std::optional<Json> member(const Json& obj, const char* key, Json::Type type, const std::string& where) {
+    const Json v = obj[key];
+    if (v.isMissing()) {
+        return std::nullopt;
     }
-    if (it->type() != type) {
+    if (v.type() != type) {
         fail(where + ": " + inQuotes(key) + " must be " +
-             (type == Json::value_t::array ? "an array" : "an object") + ", not " + typeName(*it));
+             (type == Json::Type::Array ? "an array" : "an object") + ", not " + typeName(v));
     }
-    return &*it;
+    return v;
 }
 
-const Json* arrayMember(const Json& obj, const char* key, const std::string& where) {
-    return member(obj, key, Json::value_t::array, where);
+std::optional<Json> arrayMember(const Json& obj, const char* key, const std::string& where) {
+    return member(obj, key, Json::Type::Array, where);
 }
 
-const Json* objectMember(const Json& obj, const char* key, const std::string& where) {
-    return member(obj, key, Json::value_t::object, where);
+std::optional<Json> objectMember(const Json& obj, const char* key, const std::string& where) {
+    return member(obj, key, Json::Type::Object, where);
 }
 
 void requireObject(const Json& j, const std::string& where) {
-    if (!j.is_object()) {
+    if (!j.isObject()) {
         fail(where + " must be an object, not " + typeName(j));
     }
 }
@@ -129,21 +130,15 @@ Color colorMember(const Json& obj, const char* key, const std::string& where) {
 // Latest key time anywhere below j, for the sections that are read past.
 float latestTime(const Json& j) {
     float latest = 0.0f;
-    if (j.is_object()) {
-        const auto it = j.find("time");
-        if (it != j.end() && it->is_number()) {
-            latest = std::max(latest, it->get<float>());
+    if (j.isObject()) {
+        const Json time = j["time"];
+        if (time.isNumber()) {
+            latest = std::max(latest, static_cast<float>(time.asNumber()));
         }
-        for (const auto& item : j) {
-            if (item.is_structured()) {
-                latest = std::max(latest, latestTime(item));
-            }
-        }
-    } else if (j.is_array()) {
-        for (const auto& item : j) {
-            if (item.is_structured()) {
-                latest = std::max(latest, latestTime(item));
-            }
+    }
+    for (const Json item : j) {
+        if (item.isArray() || item.isObject()) {
+            latest = std::max(latest, latestTime(item));
         }
     }
     return latest;
@@ -192,52 +187,55 @@ private:
 void Reader::readStructure(const Json& root, std::vector<BoneData>& bones, std::vector<SlotData>& slots,
                            std::vector<std::unique_ptr<Skin>>& skins, std::string& version) {
     requireObject(root, "the skeleton file");
-    if (const Json* info = objectMember(root, "skeleton", "the skeleton file")) {
+    if (const std::optional<Json> info = objectMember(root, "skeleton", "the skeleton file")) {
         version = text(*info, "spine", "", "skeleton");
         if (!version.empty() && version[0] >= '0' && version[0] <= '9') {
             m_major = std::atoi(version.c_str());
         }
     }
-    const Json* boneList = arrayMember(root, "bones", "the skeleton file");
-    if (boneList == nullptr || boneList->empty()) {
+    const std::optional<Json> boneList = arrayMember(root, "bones", "the skeleton file");
+    if (!boneList || boneList->size() == 0) {
         fail("the skeleton file has no bones");
     }
     readBones(*boneList, bones);
     m_boneCount = static_cast<int>(bones.size());
-    if (const Json* slotList = arrayMember(root, "slots", "the skeleton file")) {
+    if (const std::optional<Json> slotList = arrayMember(root, "slots", "the skeleton file")) {
         readSlots(*slotList, bones, slots);
     }
 
-    const auto skinsIt = root.find("skins");
-    if (skinsIt != root.end() && !skinsIt->is_null()) {
-        if (skinsIt->is_array()) {
+    const Json skinList = root["skins"];
+    if (!skinList.isMissing()) {
+        if (skinList.isArray()) {
             std::size_t i = 0;
-            for (const Json& skin : *skinsIt) {
+            for (const Json skin : skinList) {
                 const std::string where = "skin " + std::to_string(i++);
                 requireObject(skin, where);
                 const std::string name = requiredText(skin, "name", where);
-                if (const Json* atts = objectMember(skin, "attachments", "skin " + inQuotes(name))) {
+                if (const std::optional<Json> atts =
+                        objectMember(skin, "attachments", "skin " + inQuotes(name))) {
                     readSkin(name, *atts, slots, skins);
                 } else {
                     skins.push_back(std::make_unique<Skin>(name));
                 }
             }
-        } else if (skinsIt->is_object()) {
+        } else if (skinList.isObject()) {
             // Older exports: skins keyed by name.
-            for (const auto& [name, atts] : skinsIt->items()) {
+            for (const Json atts : skinList) {
+                const std::string& name = atts.key();
                 requireObject(atts, "skin " + inQuotes(name));
                 readSkin(name, atts, slots, skins);
             }
         } else {
-            fail(std::string("the skeleton file: \"skins\" must be an array, not ") + typeName(*skinsIt));
+            fail(std::string("the skeleton file: \"skins\" must be an array, not ") + typeName(skinList));
         }
     }
     resolveLinkedMeshes(skins);
 }
 
 void Reader::readAnimations(const Json& root, const SkeletonData& data, std::vector<Animation>& animations) {
-    if (const Json* anims = objectMember(root, "animations", "the skeleton file")) {
-        for (const auto& [name, map] : anims->items()) {
+    if (const std::optional<Json> anims = objectMember(root, "animations", "the skeleton file")) {
+        for (const Json map : *anims) {
+            const std::string& name = map.key();
             requireObject(map, "animation " + inQuotes(name));
             animations.push_back(readAnimation(name, map, data));
         }
@@ -337,7 +335,8 @@ void Reader::readSlots(const Json& list, const std::vector<BoneData>& bones, std
 void Reader::readSkin(const std::string& name, const Json& attachments, const std::vector<SlotData>& slots,
                       std::vector<std::unique_ptr<Skin>>& skins) {
     auto skin = std::make_unique<Skin>(name);
-    for (const auto& [slotName, atts] : attachments.items()) {
+    for (const Json atts : attachments) {
+        const std::string& slotName = atts.key();
         const std::string at = "skin " + inQuotes(name) + ", slot " + inQuotes(slotName);
         const auto it =
             std::find_if(slots.begin(), slots.end(), [&](const SlotData& s) { return s.name == slotName; });
@@ -345,7 +344,8 @@ void Reader::readSkin(const std::string& name, const Json& attachments, const st
             fail("skin " + inQuotes(name) + " names unknown slot " + inQuotes(slotName));
         }
         requireObject(atts, at);
-        for (const auto& [key, map] : atts.items()) {
+        for (const Json map : atts) {
+            const std::string& key = map.key();
             const std::string where = at + ", attachment " + inQuotes(key);
             requireObject(map, where);
             skin->add(it->index, key, readAttachment(map, key, it->index, name, where));
@@ -435,19 +435,19 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::s
                                 text(map, "skin", "default", where), where});
             return att;
         }
-        const Json* uvList = arrayMember(map, "uvs", where);
-        const Json* triList = arrayMember(map, "triangles", where);
-        const Json* vertList = arrayMember(map, "vertices", where);
-        if (uvList == nullptr || triList == nullptr || vertList == nullptr) {
+        const std::optional<Json> uvList = arrayMember(map, "uvs", where);
+        const std::optional<Json> triList = arrayMember(map, "triangles", where);
+        const std::optional<Json> vertList = arrayMember(map, "vertices", where);
+        if (!uvList || !triList || !vertList) {
             fail(where + ": a mesh needs \"uvs\", \"triangles\" and \"vertices\"");
         }
         std::vector<float> regionUVs;
         regionUVs.reserve(uvList->size());
         for (const Json& v : *uvList) {
-            if (!v.is_number()) {
+            if (!v.isNumber()) {
                 fail(where + ": \"uvs\" must hold numbers");
             }
-            regionUVs.push_back(v.get<float>());
+            regionUVs.push_back(static_cast<float>(v.asNumber()));
         }
         if (regionUVs.size() % 2 != 0 || regionUVs.size() < 6) {
             fail(where + ": \"uvs\" must hold x, y pairs for at least three vertices");
@@ -456,23 +456,23 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::s
         if (att->vertexCount > 65535) {
             fail(where + ": too many vertices");
         }
-        if (triList->size() % 3 != 0 || triList->empty()) {
+        if (triList->size() % 3 != 0 || triList->size() == 0) {
             fail(where + ": \"triangles\" must hold three indices per triangle");
         }
         att->triangles.reserve(triList->size());
         for (const Json& v : *triList) {
-            if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() >= att->vertexCount) {
+            if (!v.isInteger() || v.asNumber() < 0 || v.asNumber() >= att->vertexCount) {
                 fail(where + ": \"triangles\" holds an index that is not a vertex");
             }
-            att->triangles.push_back(static_cast<std::uint16_t>(v.get<int>()));
+            att->triangles.push_back(static_cast<std::uint16_t>(v.asNumber()));
         }
         std::vector<float> raw;
         raw.reserve(vertList->size());
         for (const Json& v : *vertList) {
-            if (!v.is_number()) {
+            if (!v.isNumber()) {
                 fail(where + ": \"vertices\" must hold numbers");
             }
-            raw.push_back(v.get<float>());
+            raw.push_back(static_cast<float>(v.asNumber()));
         }
         if (raw.size() == regionUVs.size()) {
             att->vertices.resize(raw.size());
@@ -551,7 +551,7 @@ void Reader::resolveLinkedMeshes(const std::vector<std::unique_ptr<Skin>>& skins
 
 void Reader::readCurves(const Json& keys, Timeline& tl, const std::string& where, float& duration,
                         const std::function<void(const Json&, float*)>& values) {
-    if (!keys.is_array()) {
+    if (!keys.isArray()) {
         fail(where + " must be an array of keys, not " + typeName(keys));
     }
     const std::size_t n = keys.size();
@@ -562,53 +562,55 @@ void Reader::readCurves(const Json& keys, Timeline& tl, const std::string& where
     tl.bezierStart.assign(n, -1);
     std::vector<std::pair<std::size_t, std::vector<float>>> beziers;
     float v[4];
-    for (std::size_t i = 0; i < n; ++i) {
-        const Json& key = keys[i];
-        const std::string at = where + " key " + std::to_string(i);
-        requireObject(key, at);
-        const float time = number(key, "time", 0.0f, at);
+    std::size_t i = 0;
+    for (const Json key : keys) {
+        const std::size_t index = i++;
+        // Built only for an error message: most files have thousands of keys.
+        auto at = [&] { return where + " key " + std::to_string(index); };
+        requireObject(key, where);
+        const float time = number(key, "time", 0.0f, where);
         if (!tl.times.empty() && time < tl.times.back()) {
-            fail(at + " is earlier than the key before it");
+            fail(at() + " is earlier than the key before it");
         }
         tl.times.push_back(time);
         values(key, v);
         for (int c = 0; c < ch; ++c) {
-            tl.values[i * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c)] = v[c];
+            tl.values[index * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c)] = v[c];
         }
-        const auto curve = key.find("curve");
-        if (curve == key.end() || curve->is_null()) {
+        const Json curve = key["curve"];
+        if (curve.isMissing()) {
             continue;
         }
-        if (curve->is_string()) {
-            const std::string kind = curve->get<std::string>();
+        if (curve.isString()) {
+            const std::string& kind = curve.asString();
             if (kind == "stepped") {
-                tl.curves[i] = CurveType::Stepped;
+                tl.curves[index] = CurveType::Stepped;
             } else if (kind != "linear") {
-                fail(at + " has unknown curve " + inQuotes(kind));
+                fail(at() + " has unknown curve " + inQuotes(kind));
             }
             continue;
         }
         std::vector<float> c;
-        if (curve->is_array()) {
-            for (const Json& x : *curve) {
-                if (!x.is_number()) {
-                    fail(at + ": \"curve\" must hold numbers");
+        if (curve.isArray()) {
+            for (const Json x : curve) {
+                if (!x.isNumber()) {
+                    fail(at() + ": \"curve\" must hold numbers");
                 }
-                c.push_back(x.get<float>());
+                c.push_back(static_cast<float>(x.asNumber()));
             }
-        } else if (curve->is_number()) {
+        } else if (curve.isNumber()) {
             // Older exports: the first control value here, the other three beside it.
-            c = {curve->get<float>(), number(key, "c2", 0.0f, at), number(key, "c3", 1.0f, at),
-                 number(key, "c4", 1.0f, at)};
+            c = {static_cast<float>(curve.asNumber()), number(key, "c2", 0.0f, where),
+                 number(key, "c3", 1.0f, where), number(key, "c4", 1.0f, where)};
         } else {
-            fail(at + ": \"curve\" must be \"stepped\" or an array");
+            fail(at() + ": \"curve\" must be \"stepped\" or an array");
         }
         const bool normalised = m_major < 4;
         if (normalised ? c.size() != 4 : c.size() != static_cast<std::size_t>(4 * ch)) {
-            fail(at + ": \"curve\" has " + std::to_string(c.size()) + " values, not " +
+            fail(at() + ": \"curve\" has " + std::to_string(c.size()) + " values, not " +
                  std::to_string(normalised ? 4 : 4 * ch));
         }
-        beziers.emplace_back(i, std::move(c));
+        beziers.emplace_back(index, std::move(c));
     }
     if (tl.kind == TimelineKind::Rotate && m_major < 4) {
         // Older exports turn the short way between keys.
@@ -657,15 +659,17 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
     float duration = 0.0f;
     const float scale = m_scale;
 
-    if (const Json* bones = objectMember(map, "bones", at)) {
-        for (const auto& [boneName, kinds] : bones->items()) {
+    if (const std::optional<Json> bones = objectMember(map, "bones", at)) {
+        for (const Json kinds : *bones) {
+            const std::string& boneName = kinds.key();
             const int bone = data.findBoneIndex(boneName);
             if (bone < 0) {
                 fail(at + " keys unknown bone " + inQuotes(boneName));
             }
             const std::string bat = at + ", bone " + inQuotes(boneName);
             requireObject(kinds, bat);
-            for (const auto& [kind, keys] : kinds.items()) {
+            for (const Json keys : kinds) {
+                const std::string& kind = keys.key();
                 Timeline tl;
                 tl.target = bone;
                 const std::string where = bat + ", " + kind;
@@ -710,8 +714,8 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
                     });
                 } else if (shape->kind == TimelineKind::Rotate) {
                     readCurves(keys, tl, where, duration, [&](const Json& key, float* v) {
-                        v[0] = key.contains("value") ? number(key, "value", 0.0f, where)
-                                                     : number(key, "angle", 0.0f, where);
+                        v[0] = !key["value"].isMissing() ? number(key, "value", 0.0f, where)
+                                                         : number(key, "angle", 0.0f, where);
                     });
                 } else {
                     readCurves(keys, tl, where, duration, [&](const Json& key, float* v) {
@@ -725,27 +729,29 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
         }
     }
 
-    if (const Json* slots = objectMember(map, "slots", at)) {
-        for (const auto& [slotName, kinds] : slots->items()) {
+    if (const std::optional<Json> slots = objectMember(map, "slots", at)) {
+        for (const Json kinds : *slots) {
+            const std::string& slotName = kinds.key();
             const int slot = data.findSlotIndex(slotName);
             if (slot < 0) {
                 fail(at + " keys unknown slot " + inQuotes(slotName));
             }
             const std::string sat = at + ", slot " + inQuotes(slotName);
             requireObject(kinds, sat);
-            for (const auto& [kind, keys] : kinds.items()) {
+            for (const Json keys : kinds) {
+                const std::string& kind = keys.key();
                 const std::string where = sat + ", " + kind;
                 Timeline tl;
                 tl.target = slot;
                 if (kind == "attachment") {
                     tl.kind = TimelineKind::Attachment;
-                    if (!keys.is_array()) {
+                    if (!keys.isArray()) {
                         fail(where + " must be an array of keys");
                     }
                     const Skin* skin = data.defaultSkin();
-                    for (std::size_t i = 0; i < keys.size(); ++i) {
-                        const Json& key = keys[i];
-                        const std::string kat = where + " key " + std::to_string(i);
+                    std::size_t i = 0;
+                    for (const Json key : keys) {
+                        const std::string kat = where + " key " + std::to_string(i++);
                         requireObject(key, kat);
                         const float time = number(key, "time", 0.0f, kat);
                         if (!tl.times.empty() && time < tl.times.back()) {
@@ -790,17 +796,17 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
         }
     }
 
-    const Json* order = arrayMember(map, "drawOrder", at);
-    if (order == nullptr) {
+    std::optional<Json> order = arrayMember(map, "drawOrder", at);
+    if (!order) {
         order = arrayMember(map, "draworder", at);
     }
-    if (order != nullptr) {
+    if (order) {
         Timeline tl;
         tl.kind = TimelineKind::DrawOrder;
         const int slotCount = static_cast<int>(data.slots().size());
-        for (std::size_t i = 0; i < order->size(); ++i) {
-            const Json& key = (*order)[i];
-            const std::string kat = at + ", draw order key " + std::to_string(i);
+        std::size_t i = 0;
+        for (const Json key : *order) {
+            const std::string kat = at + ", draw order key " + std::to_string(i++);
             requireObject(key, kat);
             const float time = number(key, "time", 0.0f, kat);
             if (!tl.times.empty() && time < tl.times.back()) {
@@ -808,7 +814,7 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
             }
             tl.times.push_back(time);
             std::vector<int> drawOrder;
-            if (const Json* offsets = arrayMember(key, "offsets", kat)) {
+            if (const std::optional<Json> offsets = arrayMember(key, "offsets", kat)) {
                 drawOrder.assign(static_cast<std::size_t>(slotCount), -1);
                 std::vector<int> unchanged;
                 int original = 0;
@@ -855,9 +861,9 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
 
     // Constraint, deform and event keys are not applied, but they still make the animation longer.
     for (const char* section : {"ik", "transform", "path", "physics", "deform", "attachments", "events"}) {
-        const auto it = map.find(section);
-        if (it != map.end()) {
-            duration = std::max(duration, latestTime(*it));
+        const Json keys = map[section];
+        if (!keys.isAbsent()) {
+            duration = std::max(duration, latestTime(keys));
         }
     }
     return Animation(name, duration, std::move(timelines));
@@ -872,14 +878,16 @@ ReadResult<SkeletonData> SkeletonJson::read(std::string_view json, std::shared_p
     }
     auto data = std::make_shared<SkeletonData>();
     try {
-        const Json root = Json::parse(json.begin(), json.end());
+        const JsonTree tree(json);
+        if (!tree.error().empty()) {
+            return {nullptr, "not valid JSON: " + tree.error()};
+        }
+        const Json root = tree.root();
         Reader reader(*atlas, scale);
         reader.readStructure(root, data->m_bones, data->m_slots, data->m_skins, data->m_version);
         reader.readAnimations(root, *data, data->m_animations);
     } catch (const ReadError& e) {
         return {nullptr, e.text};
-    } catch (const nlohmann::json::exception& e) {
-        return {nullptr, std::string("not valid JSON: ") + e.what()};
     } catch (const std::exception& e) {
         return {nullptr, std::string("cannot read the skeleton: ") + e.what()};
     }

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skeleton {
+
+class JsonTree;
+
+/// A read-only view of one value of a `JsonTree`; a default view stands for "absent".
+class JsonValue {
+public:
+    enum class Type : std::uint8_t { Absent, Null, Bool, Number, String, Array, Object };
+
+    JsonValue() = default;
+
+    Type type() const;
+    /// "absent", "null", "a boolean", "a number", "a string", "an array" or "an object".
+    const char* typeName() const;
+    bool isAbsent() const { return m_tree == nullptr; }
+    /// Absent or null: the reader treats both as "not given".
+    bool isMissing() const { return type() == Type::Absent || type() == Type::Null; }
+    bool isNumber() const { return type() == Type::Number; }
+    bool isInteger() const;
+    bool isString() const { return type() == Type::String; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isObject() const { return type() == Type::Object; }
+
+    double asNumber() const;
+    bool asBool() const;
+    /// The text of a string value (empty for any other value).
+    const std::string& asString() const;
+    /// The member's key, for a value that is a member of an object.
+    const std::string& key() const;
+
+    /// Number of elements or members.
+    std::size_t size() const;
+    /// The first member with that key, or an absent value.
+    JsonValue operator[](std::string_view key) const;
+
+    /// Iterates the elements of an array or the members of an object, in file order.
+    class Iterator {
+    public:
+        JsonValue operator*() const { return {m_tree, m_index}; }
+        Iterator& operator++();
+        bool operator!=(const Iterator& other) const { return m_index != other.m_index; }
+
+    private:
+        friend class JsonValue;
+        Iterator(const JsonTree* tree, std::uint32_t index) : m_tree(tree), m_index(index) {}
+        const JsonTree* m_tree;
+        std::uint32_t m_index;
+    };
+    Iterator begin() const;
+    Iterator end() const;
+
+private:
+    friend class JsonTree;
+    JsonValue(const JsonTree* tree, std::uint32_t index) : m_tree(tree), m_index(index) {}
+
+    const JsonTree* m_tree = nullptr;
+    std::uint32_t m_index = 0;
+};
+
+/// JSON text parsed into a compact tree that keeps objects in file order. Parsing goes through
+/// nlohmann-json's event interface, so no general-purpose document is built on the way.
+class JsonTree {
+public:
+    /// Parses the text; on failure `root()` is absent and `error()` says why.
+    explicit JsonTree(std::string_view text);
+
+    JsonValue root() const;
+    const std::string& error() const { return m_error; }
+
+private:
+    friend class JsonValue;
+    friend struct JsonTreeBuilder;
+    static constexpr std::uint32_t none = 0xffffffffu;
+
+    // Kept small: a skeleton file has tens of thousands of values. Texts live in `m_texts`.
+    struct Node {
+        JsonValue::Type type = JsonValue::Type::Null;
+        bool integer = false;
+        double number = 0.0;
+        std::uint32_t key = none;
+        std::uint32_t text = none;
+        std::uint32_t firstChild = none;
+        std::uint32_t lastChild = none;
+        std::uint32_t next = none;
+        std::uint32_t count = 0;
+    };
+
+    const std::string& textAt(std::uint32_t index) const;
+
+    std::vector<Node> m_nodes;
+    std::vector<std::string> m_texts;
+    std::string m_error;
+};
+
+}  // namespace skeleton

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+#include "engine/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/TextureCache.h"
+#include "skeleton/SkeletonFiles.h"
+#include "skeleton/SkeletonNode.h"
+#include "support/EngineHarness.h"
+
+namespace skeleton {
+namespace {
+
+class SkeletonNodes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance()->setSearchPaths({PEBBLE_SKELETON_FIXTURES});
+        scene = engine::Scene::create();
+        h.runScene(scene);
+        h.renderer().setRecording(true);
+    }
+
+    SkeletonNode* addNode(engine::Node* parent = nullptr) {
+        SkeletonNode* node = SkeletonNode::createWithData(data);
+        (parent ? parent : scene)->addChild(node, 2);
+        return node;
+    }
+    void step(int frames = 1) { h.step(frames); }
+    static float rotationOf(SkeletonNode* node, const char* bone) { return node->findBone(bone)->rotation; }
+
+    harness::EngineHarness h;
+    engine::NullRenderer& renderer = h.renderer();
+    std::shared_ptr<const SkeletonData> data = test::fixtureData();
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(SkeletonNodes, AnimateFromTheirOwnScheduleAndIndependently) {
+    SkeletonNode* a = addNode();
+    SkeletonNode* b = addNode();
+    a->setAnimation(1, "idle", true);
+    b->setAnimation(1, "jump", false);
+    b->setSlotAlpha("arm", 0.0f);
+    step(30);  // half a second
+    EXPECT_NEAR(rotationOf(a, "body"), 5.0f, 0.2f);
+    EXPECT_FLOAT_EQ(rotationOf(b, "body"), 0.0f);
+    EXPECT_NEAR(b->getCurrent(1)->getTrackTime(), 0.5f, 1e-4);
+    EXPECT_FLOAT_EQ(a->getSlotAlpha("arm"), 192 / 255.0f);  // the file's alpha, untouched by b
+    EXPECT_FLOAT_EQ(b->getSlotAlpha("arm"), 0.0f);
+    step();
+    EXPECT_EQ(b->getCurrent(1), nullptr);
+}
+
+TEST_F(SkeletonNodes, BoneWorldPositionFollowsTheAnimationInNodeSpace) {
+    SkeletonNode* node = addNode();
+    node->setPosition(300, 200);
+    node->setScale(2.0f);  // node space: the node's own transform does not enter
+    EXPECT_NEAR(node->getBoneWorldPosition("Face/Ohh_Lip").y, 110.0f, 1e-3);
+    node->setAnimation(1, "jump", false);
+    step(15);
+    EXPECT_NEAR(node->getBoneWorldPosition("Face/Ohh_Lip").y, 160.0f, 0.5f);
+    const engine::Vec2 onScreen = node->convertToWorldSpace(node->getBoneWorldPosition("Face/Ohh_Lip"));
+    EXPECT_NEAR(onScreen.x, 300.0f, 1e-3);
+    EXPECT_NEAR(onScreen.y, 200.0f + 2 * 160.0f, 1.0f);
+    EXPECT_EQ(node->getBoneWorldPosition("face/ohh_lip").y, 0.0f);
+}
+
+TEST_F(SkeletonNodes, BoundingBoxIsInTheParentsSpaceAndHoldsUnderAMirror) {
+    SkeletonNode* node = addNode();
+    node->setPosition(100, 50);
+    struct Case {
+        float scaleX, scaleY;
+        engine::Rect expected;
+    };
+    // Setup pose extent: x -20..20, y 0..126.
+    const Case cases[] = {
+        {1.0f, 1.0f, {80, 50, 40, 126}},
+        {-0.5f, 0.5f, {90, 50, 20, 63}},
+        {-1.0f, 1.0f, {80, 50, 40, 126}},
+    };
+    for (const Case& c : cases) {
+        node->setScaleX(c.scaleX);
+        node->setScaleY(c.scaleY);
+        const engine::Rect box = node->getBoundingBox();
+        EXPECT_NEAR(box.origin.x, c.expected.origin.x, 1e-3) << c.scaleX;
+        EXPECT_NEAR(box.origin.y, c.expected.origin.y, 1e-3) << c.scaleX;
+        EXPECT_NEAR(box.size.width, c.expected.size.width, 1e-3) << c.scaleX;
+        EXPECT_NEAR(box.size.height, c.expected.size.height, 1e-3) << c.scaleX;
+    }
+    // The box follows the current pose.
+    node->setAnimation(1, "jump", false);
+    step(15);
+    EXPECT_NEAR(node->getBoundingBox().origin.y, 50 + 50, 0.5f);
+}
+
+TEST_F(SkeletonNodes, StandStillUnderAPushedSceneAndGoOnAfterThePop) {
+    SkeletonNode* node = addNode();
+    node->setAnimation(1, "idle", true);
+    step(10);
+    h.director()->pushScene(engine::Scene::create());
+    step();
+    const float time = node->getCurrent(1)->getTrackTime();
+    step(60);
+    EXPECT_FLOAT_EQ(node->getCurrent(1)->getTrackTime(), time);
+    h.director()->popScene();
+    step(2);
+    EXPECT_GT(node->getCurrent(1)->getTrackTime(), time);
+}
+
+TEST_F(SkeletonNodes, DrawSlotColourAlphaAndOwnOpacity) {
+    SkeletonNode* node = addNode();
+    step();
+    // Setup pose: body, arm and head are drawn (the bag slot is empty); additive arm gets its own batch.
+    std::size_t triangles = 0;
+    for (const auto& draw : renderer.getDraws()) {
+        triangles += draw.triangleCount;
+    }
+    EXPECT_EQ(triangles, 6u);
+    EXPECT_EQ(renderer.getDraws().size(), 3u);
+
+    node->setSlotAlpha("arm", 0.0f);
+    node->setSlotAlpha("head", 0.5f);
+    node->setOpacity(128);
+    step();
+    ASSERT_EQ(renderer.getDraws().size(), 1u);  // body and head share a batch once the arm is hidden
+    const auto& vertices = renderer.getDraws()[0].vertices;
+    ASSERT_EQ(vertices.size(), 8u);
+    EXPECT_EQ(vertices[0].color.a, 128);
+    EXPECT_EQ(vertices[4].color.a, 64);
+
+    node->setOpacity(0);
+    step();
+    EXPECT_TRUE(renderer.getDraws().empty());
+}
+
+TEST_F(SkeletonNodes, EmptyNodeDrawsNothingAndLogsEveryCall) {
+    SkeletonNode* node = SkeletonNode::createEmpty();
+    scene->addChild(node);
+    EXPECT_TRUE(node->isEmpty());
+    EXPECT_EQ(node->setAnimation(1, "Idle", true), nullptr);
+    EXPECT_EQ(node->addAnimation(1, "Idle", true), nullptr);
+    node->clearTracks();
+    EXPECT_EQ(node->findSlot("Bag"), nullptr);
+    EXPECT_FALSE(node->setSlotAlpha("Bag", 0.0f));
+    EXPECT_EQ(node->getAnimationDuration("Idle"), 0.0f);
+    EXPECT_TRUE(node->getSlotNames().empty());
+    step();
+    EXPECT_TRUE(renderer.getDraws().empty());
+    EXPECT_GE(h.countLogged("on an empty skeleton is ignored"), 4);
+}
+
+TEST_F(SkeletonNodes, UnknownAnimationIsLoggedAndTheTrackKeepsPlaying) {
+    SkeletonNode* node = addNode();
+    node->setAnimation(1, "idle", true);
+    EXPECT_EQ(node->addAnimation(1, "Missing", false), nullptr);
+    EXPECT_EQ(node->getCurrent(1)->getNext(), nullptr);
+    EXPECT_TRUE(h.logged("Animation not found: Missing"));
+    EXPECT_FLOAT_EQ(node->getAnimationDuration("idle"), 2.0f);
+    EXPECT_FLOAT_EQ(node->getAnimationDuration("Idle"), 0.0f);
+    EXPECT_EQ(node->getBoneNames(), (std::vector<std::string>{"root", "body", "arm", "Face/Ohh_Lip"}));
+}
+
+TEST_F(SkeletonNodes, LoadedAtlasKeepsItsPagesThroughTextureCachePurges) {
+    const auto atlas = loadAtlas("fixture.atlas");
+    ASSERT_TRUE(atlas) << atlas.error;
+    const auto loaded = loadSkeletonData("fixture.json", atlas.value);
+    ASSERT_TRUE(loaded) << loaded.error;
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    const engine::Texture2D* page = atlas.value->pages()[0].texture.get();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getPixelsWide(), 256);
+
+    data = loaded.value;
+    addNode();
+    step();
+    ASSERT_FALSE(renderer.getDraws().empty());
+    EXPECT_EQ(renderer.getDraws()[0].textureId, page->getId());
+}
+
+TEST_F(SkeletonNodes, FileErrorsNameTheFile) {
+    struct Case {
+        const char* atlas;
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing.atlas", nullptr, "missing.atlas: cannot be read"},
+        {"fixture.atlas", "missing.json", "missing.json: cannot be read"},
+        {"fixture.atlas", "fixture.atlas", "fixture.atlas: not valid JSON"},
+        {"fixture.json", nullptr, "fixture.json: "},
+    };
+    for (const Case& c : cases) {
+        const auto atlas = loadAtlas(c.atlas);
+        if (c.json == nullptr) {
+            EXPECT_FALSE(atlas) << c.atlas;
+            EXPECT_EQ(atlas.error.rfind(c.error, 0), 0u) << atlas.error;
+            continue;
+        }
+        ASSERT_TRUE(atlas) << atlas.error;
+        const auto loaded = loadSkeletonData(c.json, atlas.value);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(loaded.error.rfind(c.error, 0), 0u) << loaded.error;
+    }
+}
+
+}  // namespace
+}  // namespace skeleton
