@@ -3,6 +3,7 @@
 #include "Fixture.h"
 #include "engine/Director.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/services/FileUtils.h"
@@ -133,6 +134,29 @@ TEST_F(SkeletonNodes, DrawSlotColourAlphaAndOwnOpacity) {
     node->setOpacity(0);
     step();
     EXPECT_TRUE(renderer.getDraws().empty());
+}
+
+TEST_F(SkeletonNodes, ShadowChildDrawsBehindWithTheMirrorButNotTheOpacity) {
+    SkeletonNode* node = addNode();
+    node->setPosition(500, 100);
+    node->setScaleX(-1.0f);
+    engine::Texture2D* picture = h.addPicture("Common_Shadow.png", 20, 10);
+    engine::Sprite* shadow = engine::Sprite::create("Common_Shadow.png");
+    ASSERT_NE(shadow, nullptr);
+    shadow->setPosition(30, 0);
+    node->addChild(shadow, -1);
+    node->setOpacity(128);
+    step();
+    ASSERT_GE(renderer.getDraws().size(), 2u);
+    const auto& first = renderer.getDraws().front();
+    EXPECT_EQ(first.textureId, picture->getId());  // behind the skeleton: drawn first
+    float sumX = 0;
+    for (const auto& v : first.vertices) {
+        EXPECT_EQ(v.color.a, 255);
+        sumX += v.x;
+    }
+    EXPECT_NEAR(sumX / static_cast<float>(first.vertices.size()), 470.0f, 1e-3);  // mirrored to the left
+    EXPECT_EQ(renderer.getDraws()[1].vertices[0].color.a, 128);
 }
 
 TEST_F(SkeletonNodes, EmptyNodeDrawsNothingAndLogsEveryCall) {
