@@ -170,6 +170,7 @@ private:
     std::unique_ptr<Attachment> readAttachment(const Json& map, const std::string& key, int slot,
                                                const std::string& skin, const std::string& where);
     const AtlasRegion& region(const std::string& path, const std::string& where) const;
+    std::string regionName(const Json& map, const std::string& path, const std::string& where) const;
     void setMeshUVs(Attachment& mesh, const std::vector<float>& regionUVs) const;
     void resolveLinkedMeshes(const std::vector<std::unique_ptr<Skin>>& skins);
     Animation readAnimation(const std::string& name, const Json& map, const SkeletonData& data);
@@ -362,6 +363,22 @@ const AtlasRegion& Reader::region(const std::string& path, const std::string& wh
     return *r;
 }
 
+std::string Reader::regionName(const Json& map, const std::string& path, const std::string& where) const {
+    // A picture sequence names its regions by path and frame number; the setup frame is drawn.
+    const std::optional<Json> sequence = objectMember(map, "sequence", where);
+    if (!sequence) {
+        return path;
+    }
+    const int start = static_cast<int>(number(*sequence, "start", 1.0f, where));
+    const int setup = static_cast<int>(number(*sequence, "setup", 0.0f, where));
+    const int digits = std::clamp(static_cast<int>(number(*sequence, "digits", 0.0f, where)), 0, 9);
+    std::string frame = std::to_string(start + setup);
+    if (static_cast<int>(frame.size()) < digits) {
+        frame.insert(0, static_cast<std::size_t>(digits) - frame.size(), '0');
+    }
+    return path + frame;
+}
+
 void Reader::setMeshUVs(Attachment& mesh, const std::vector<float>& regionUVs) const {
     // Mesh coordinates cover the original picture; the atlas may have stripped its margins.
     const AtlasRegion& r = *mesh.region;
@@ -388,7 +405,7 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::s
 
     if (type == "region") {
         att->type = AttachmentType::Region;
-        const AtlasRegion& r = region(att->path, where);
+        const AtlasRegion& r = region(regionName(map, att->path, where), where);
         att->region = &r;
         att->page = r.page;
         const float x = number(map, "x", 0.0f, where) * m_scale;
@@ -427,7 +444,7 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::s
 
     if (type == "mesh" || type == "linkedmesh") {
         att->type = AttachmentType::Mesh;
-        const AtlasRegion& r = region(att->path, where);
+        const AtlasRegion& r = region(regionName(map, att->path, where), where);
         att->region = &r;
         att->page = r.page;
         if (type == "linkedmesh") {

@@ -105,6 +105,20 @@ TEST(SkeletonJson, ReadsEveryTimelineKindWeSupport) {
     }
 }
 
+TEST(SkeletonJson, PictureSequenceShowsItsSetupFrame) {
+    const auto atlas =
+        Atlas::parse("p.png\nsize: 64, 64\neye01\nbounds: 0, 0, 8, 8\neye02\nbounds: 8, 0, 8, 8\n").value;
+    const char* json = R"({
+        "bones": [ { "name": "root" } ],
+        "slots": [ { "name": "s", "bone": "root", "attachment": "eye" } ],
+        "skins": [ { "name": "default", "attachments": { "s": { "eye": {
+            "width": 8, "height": 8, "sequence": { "count": 2, "start": 1, "digits": 2, "setup": 1 } } } } } ]
+    })";
+    const auto result = SkeletonJson::read(json, atlas);
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(result.value->defaultSkin()->find(0, "eye")->region, atlas->findRegion("eye02"));
+}
+
 TEST(SkeletonJson, ScalesPositionsAndSizes) {
     const auto result = SkeletonJson::read(test::readFixture("fixture.json"), test::fixtureAtlas(), 0.5f);
     ASSERT_TRUE(result) << result.error;
