@@ -168,6 +168,14 @@ void drawShape(cairo_t* cr, const std::string& shape, double x, double y, double
         cairo_close_path(cr);
         setColor(cr, color);
         cairo_fill(cr);
+    } else if (shape == "seat") {
+        // A swing: two ropes down to a seat board.
+        setColor(cr, color, 0.7);
+        cairo_rectangle(cr, x + w * 0.08, y, std::max(1.0, w * 0.05), h * 0.94);
+        cairo_rectangle(cr, x + w * 0.87, y, std::max(1.0, w * 0.05), h * 0.94);
+        cairo_fill(cr);
+        roundedRect(cr, x, y + h * 0.9, w, h * 0.1, h * 0.03);
+        fillAndOutline(cr, color, line);
     } else if (shape == "drop") {
         cairo_move_to(cr, cx, y + line);
         cairo_curve_to(cr, x + w, y + h * 0.55, x + w * 0.9, y + h - line, cx, y + h - line);

@@ -176,7 +176,8 @@ std::vector<Animation> collectAnimations(const SkeletonSpec& spec) {
             }
         }
     };
-    merge(spec.rig.value("animations", Json::array()));
+    if (!spec.body.value("animationsOnly", false))
+        merge(spec.rig.value("animations", Json::array()));
     merge(spec.body.value("animations", Json::array()));
     const Json motions = spec.rig.value("motions", Json::object());
 
@@ -234,13 +235,29 @@ Ordered keysFor(const std::string& kind, const Json& values, double seconds, dou
     return keys;
 }
 
+// The rig's bones, with any the skeleton moves ("move": {bone: [x, y]}) put at their new place.
+Json bonesOf(const SkeletonSpec& spec) {
+    Json bones = spec.rig.at("bones");
+    const Json moves = spec.body.value("move", Json::object());
+    for (Json& b : bones) {
+        const auto moved = moves.find(b.at(0).get<std::string>());
+        if (moved == moves.end() || b.size() < 2)
+            continue;  // the root stays where the node puts it
+        while (b.size() < 4) b.push_back(0);
+        b[2] = (*moved)[0];
+        b[3] = (*moved)[1];
+    }
+    return bones;
+}
+
 }  // namespace
 
 std::vector<OutputFile> renderSkeleton(const SkeletonSpec& spec) {
     const double scale = spec.body.value("scale", 1.0);
+    const Json rigBones = bonesOf(spec);
     Ordered bones = Ordered::array();
     std::set<std::string> boneNames;
-    for (const Json& b : spec.rig.at("bones")) {
+    for (const Json& b : rigBones) {
         Ordered bone = {{"name", b.at(0)}};
         if (b.size() > 1) {
             if (!boneNames.count(b[1]))
@@ -264,7 +281,7 @@ std::vector<OutputFile> renderSkeleton(const SkeletonSpec& spec) {
     Ordered attachments = Ordered::object();
     double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
     std::map<std::string, std::pair<double, double>> boneWorld;  // setup offsets, ignoring rotation
-    for (const Json& b : spec.rig.at("bones")) {
+    for (const Json& b : rigBones) {
         double x = b.size() > 2 ? b[2].get<double>() * scale : 0,
                y = b.size() > 3 ? b[3].get<double>() * scale : 0;
         if (b.size() > 1)
