@@ -1,0 +1,57 @@
+#include "shell/SplashActivity.h"
+
+#include <new>
+
+#include "engine/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "shell/Mainscreen.h"
+#include "toolkit/demoClass.h"
+
+SplashActivity* SplashActivity::create() {
+    auto* layer = new (std::nothrow) SplashActivity();
+    if (layer != nullptr && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    engine::safeRelease(layer);
+    return nullptr;
+}
+
+engine::Scene* SplashActivity::createScene() {
+    auto* scene = engine::Scene::create();
+    scene->addChild(SplashActivity::create());
+    return scene;
+}
+
+bool SplashActivity::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    visibleSize = engine::Director::getInstance()->getWinSize();
+    demoClass::Promotion_HideMoreButton();
+
+    const float width = visibleSize.width;
+    const float height = visibleSize.height;
+    if (height != width) {
+        if (height > width) {
+            scaleX = width / 768.0f;
+            scaleY = height / 1024.0f;
+        } else {
+            scaleX = width / 1024.0f;
+            scaleY = height / 768.0f;
+        }
+        splashSprite = engine::Sprite::create("Default.png");
+        splashSprite->setPosition(width / 2.0f, height / 2.0f);
+        splashSprite->setScaleX(scaleX);
+        splashSprite->setScaleY(scaleY);
+        addChild(splashSprite, 0);
+    }
+
+    scheduleOnce([this](float) { Navigate(); }, 0.2f, "Navigate");
+    return true;
+}
+
+void SplashActivity::Navigate() {
+    engine::Director::getInstance()->replaceScene(Mainscreen::createScene());
+}
