@@ -115,7 +115,7 @@ BENCHMARK(AdvanceAndDraw40Skeletons)->Unit(benchmark::kMillisecond);
 
 void Parse200KBSkeleton(benchmark::State& state) {
     const auto atlas = skeleton::Atlas::parse(makeAtlas(40)).value;
-    const std::string json = makeSkeleton(40, 30, 12, 5);
+    const std::string json = makeSkeleton(40, 30, 13, 5);
     for (auto _ : state) {
         auto result = skeleton::SkeletonJson::read(json, atlas);
         if (!result) {

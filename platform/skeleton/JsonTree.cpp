@@ -115,7 +115,7 @@ struct JsonTreeBuilder : nlohmann::json_sax<nlohmann::json> {
 
 JsonTree::JsonTree(std::string_view text) {
     m_nodes.reserve(text.size() / 6);
-    m_texts.reserve(text.size() / 16);
+    m_texts.reserve(text.size() / 8);
     JsonTreeBuilder builder(*this);
     bool ok = false;
     try {

@@ -1,6 +1,7 @@
 #include "skeleton/SkeletonJson.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -577,7 +578,12 @@ void Reader::readCurves(const Json& keys, Timeline& tl, const std::string& where
     tl.values.resize(n * static_cast<std::size_t>(ch));
     tl.curves.assign(n, CurveType::Linear);
     tl.bezierStart.assign(n, -1);
-    std::vector<std::pair<std::size_t, std::vector<float>>> beziers;
+    // Bezier keys: the frame and its control values, at most four channels of four.
+    struct Bezier {
+        std::size_t frame;
+        std::array<float, 16> c;
+    };
+    std::vector<Bezier> beziers;
     float v[4];
     std::size_t i = 0;
     for (const Json key : keys) {
@@ -607,27 +613,36 @@ void Reader::readCurves(const Json& keys, Timeline& tl, const std::string& where
             }
             continue;
         }
-        std::vector<float> c;
+        Bezier bezier{index, {}};
+        std::size_t count = 0;
         if (curve.isArray()) {
+            count = curve.size();
+            std::size_t k = 0;
             for (const Json x : curve) {
                 if (!x.isNumber()) {
                     fail(at() + ": \"curve\" must hold numbers");
                 }
-                c.push_back(static_cast<float>(x.asNumber()));
+                if (k < bezier.c.size()) {
+                    bezier.c[k++] = static_cast<float>(x.asNumber());
+                }
             }
         } else if (curve.isNumber()) {
             // Older exports: the first control value here, the other three beside it.
-            c = {static_cast<float>(curve.asNumber()), number(key, "c2", 0.0f, where),
-                 number(key, "c3", 1.0f, where), number(key, "c4", 1.0f, where)};
+            count = 4;
+            bezier.c[0] = static_cast<float>(curve.asNumber());
+            bezier.c[1] = number(key, "c2", 0.0f, where);
+            bezier.c[2] = number(key, "c3", 1.0f, where);
+            bezier.c[3] = number(key, "c4", 1.0f, where);
         } else {
             fail(at() + ": \"curve\" must be \"stepped\" or an array");
         }
         const bool normalised = m_major < 4;
-        if (normalised ? c.size() != 4 : c.size() != static_cast<std::size_t>(4 * ch)) {
-            fail(at() + ": \"curve\" has " + std::to_string(c.size()) + " values, not " +
-                 std::to_string(normalised ? 4 : 4 * ch));
+        const std::size_t expected = normalised ? 4 : static_cast<std::size_t>(4 * ch);
+        if (count != expected) {
+            fail(at() + ": \"curve\" has " + std::to_string(count) + " values, not " +
+                 std::to_string(expected));
         }
-        beziers.emplace_back(index, std::move(c));
+        beziers.push_back(bezier);
     }
     if (tl.kind == TimelineKind::Rotate && m_major < 4) {
         // Older exports turn the short way between keys.
@@ -641,11 +656,13 @@ void Reader::readCurves(const Json& keys, Timeline& tl, const std::string& where
             }
         }
     }
-    for (auto& [frame, c] : beziers) {
+    for (const Bezier& bezier : beziers) {
+        const std::size_t frame = bezier.frame;
+        const auto& c = bezier.c;
         if (frame + 1 >= n) {
             continue;  // the last key's curve leads nowhere
         }
-        std::vector<float> controls(static_cast<std::size_t>(4 * ch));
+        std::array<float, 16> controls{};
         const float t0 = tl.times[frame], t1 = tl.times[frame + 1];
         for (int k = 0; k < ch; ++k) {
             const std::size_t o = static_cast<std::size_t>(4 * k);
@@ -659,8 +676,7 @@ void Reader::readCurves(const Json& keys, Timeline& tl, const std::string& where
                 controls[o + 2] = t0 + c[2] * (t1 - t0);
                 controls[o + 3] = v0 + c[3] * (v1 - v0);
             } else {
-                std::copy(c.begin() + static_cast<long>(o), c.begin() + static_cast<long>(o + 4),
-                          controls.begin() + static_cast<long>(o));
+                std::copy_n(c.begin() + static_cast<long>(o), 4, controls.begin() + static_cast<long>(o));
             }
         }
         tl.setBezier(static_cast<int>(frame), controls.data());
