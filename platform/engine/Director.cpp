@@ -247,6 +247,9 @@ void Director::pause() {
 }
 
 void Director::resume() {
+    if (m_paused) {
+        m_capNextDelta = true;
+    }
     m_paused = false;
 }
 
@@ -254,6 +257,10 @@ void Director::mainLoop(float dt) {
     if (m_paused) {
         m_scheduler->runQueuedFunctions();
     } else {
+        if (m_capNextDelta) {
+            m_capNextDelta = false;
+            dt = std::min(dt, m_animationInterval);
+        }
         m_scheduler->update(dt);
         m_totalTime += dt;
     }

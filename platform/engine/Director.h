@@ -77,6 +77,8 @@ public:
     // -- time ----------------------------------------------------------------
     /// Stops the clock: no action, update or callback advances until `resume`.
     void pause();
+    /// Starts the clock again; the first frame after it counts at most one animation interval, so time
+    /// spent paused never arrives as one big step.
     void resume();
     bool isPaused() const { return m_paused; }
     /// One frame of `dt` seconds of game time.
@@ -112,6 +114,7 @@ private:
     Scene* m_nextScene = nullptr;
     bool m_sendCleanupToScene = false;
     bool m_paused = false;
+    bool m_capNextDelta = false;
     bool m_displayStats = false;
     float m_animationInterval = 1.0f / 60.0f;
     unsigned long long m_totalFrames = 0;

@@ -197,6 +197,8 @@ TEST_F(DirectorTest, APausedDirectorAdvancesNothing) {
     EXPECT_EQ(hub->updates, 0);
     EXPECT_FLOAT_EQ(hub->walker->getPositionX(), 0.0f);
     h.director()->resume();
+    h.director()->mainLoop(30.0f);  // a host that passes the whole pause counts one frame only
+    EXPECT_EQ(hub->timerFired, 0);
     h.advance(3.0);
     EXPECT_EQ(hub->timerFired, 1);
 }
