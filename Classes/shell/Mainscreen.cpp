@@ -1,17 +1,10 @@
 #include "shell/Mainscreen.h"
 
-#include <new>
-
 #include "engine/nodes/Scene.h"
+#include "toolkit/CreatePattern.h"
 
 Mainscreen* Mainscreen::create() {
-    auto* layer = new (std::nothrow) Mainscreen();
-    if (layer != nullptr && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    engine::safeRelease(layer);
-    return nullptr;
+    return createZeroFilled<Mainscreen>();
 }
 
 engine::Scene* Mainscreen::createScene() {

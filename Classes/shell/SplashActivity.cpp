@@ -1,21 +1,14 @@
 #include "shell/SplashActivity.h"
 
-#include <new>
-
 #include "engine/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "shell/Mainscreen.h"
+#include "toolkit/CreatePattern.h"
 #include "toolkit/demoClass.h"
 
 SplashActivity* SplashActivity::create() {
-    auto* layer = new (std::nothrow) SplashActivity();
-    if (layer != nullptr && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    engine::safeRelease(layer);
-    return nullptr;
+    return createZeroFilled<SplashActivity>();
 }
 
 engine::Scene* SplashActivity::createScene() {
