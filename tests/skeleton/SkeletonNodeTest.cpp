@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Fixture.h"
 #include "engine/Director.h"
 #include "engine/nodes/Scene.h"
@@ -228,6 +230,36 @@ TEST_F(SkeletonNodes, FileErrorsNameTheFile) {
         EXPECT_FALSE(loaded);
         EXPECT_EQ(loaded.error.rfind(c.error, 0), 0u) << loaded.error;
     }
+}
+
+TEST_F(SkeletonNodes, EveryGeneratedSkeletonLoadsAnimatesAndDraws) {
+#ifndef PEBBLE_GENERATED_ASSETS
+    GTEST_SKIP() << "built without the generated assets";
+#else
+    engine::FileUtils::getInstance()->setSearchPaths({PEBBLE_GENERATED_ASSETS});
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PEBBLE_GENERATED_ASSETS)) {
+        if (entry.path().extension() != ".atlas") {
+            continue;
+        }
+        const std::string base = entry.path().stem().string();
+        const auto atlas = loadAtlas(base + ".atlas");
+        ASSERT_TRUE(atlas) << atlas.error;
+        const auto loadedData = loadSkeletonData(base + ".json", atlas.value);
+        ASSERT_TRUE(loadedData) << loadedData.error;
+        ASSERT_FALSE(loadedData.value->animations().empty()) << base;
+        data = loadedData.value;
+        SkeletonNode* node = addNode();
+        for (const Animation& animation : data->animations()) {
+            node->addAnimation(1, animation.getName(), false);
+        }
+        step(2);
+        EXPECT_FALSE(renderer.getDraws().empty()) << base;
+        node->removeFromParent();
+        ++loaded;
+    }
+    EXPECT_GE(loaded, 30);
+#endif
 }
 
 }  // namespace
