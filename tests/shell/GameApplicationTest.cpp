@@ -150,6 +150,11 @@ TEST(GameApplication, LanguageComesFromAStoredChoiceElseASupportedDeviceLanguage
         game.launch();
         EXPECT_EQ(LanguageID, c.languageId);
         EXPECT_EQ(callArgs(game.host(), "call_multilang"), c.toldHost);
+        std::vector<std::string> order = {"setTrackerWithTrackingId", "hideMore"};
+        if (!c.toldHost.empty()) {
+            order.insert(order.begin(), "call_multilang");
+        }
+        EXPECT_EQ(game.host().methods(), order);
     }
 }
 
