@@ -1,5 +1,7 @@
 #include "toolkit/HelperFunctions.h"
 
+#include <vector>
+
 #include "engine/Director.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -17,9 +19,11 @@ constexpr float kPulseSeconds = 0.2f;
 constexpr float kPulseGrowth = 1.1f;
 
 // A node nobody adds to the tree would die with the frame's release pool while the caller still holds
-// it; keeping one reference makes a misuse a small leak instead of a dangling pointer.
+// it; keeping it for the rest of the run turns a misuse into a little held memory, not a dangling pointer.
 void keepOrphan(engine::Node* node) {
+    static auto* orphans = new std::vector<engine::Node*>();
     node->retain();
+    orphans->push_back(node);
 }
 
 // C text from a scene may be null; treat it as empty rather than crash.
