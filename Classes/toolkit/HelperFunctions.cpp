@@ -7,6 +7,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Node.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "skeleton/SkeletonNode.h"
@@ -167,4 +168,23 @@ void ScaleInOutEffectOnce(engine::Node* node) {
     auto* pulse = engine::Sequence::create(grow, settle);
     pulse->setTag(kPulseTag);
     node->runAction(pulse);
+}
+
+// -- particles ---------------------------------------------------------------
+
+engine::ParticleSystem* AddParticle(engine::Node* parent, const char* plist, const engine::Vec2& point,
+                                    bool stopNow, bool autoRemove, int z) {
+    engine::ParticleSystem* system = engine::ParticleSystem::create(text(plist));
+    system->setPosition(point);
+    if (parent == nullptr) {
+        engine::log("AddParticle: \"%s\" has no parent", text(plist).c_str());
+        keepOrphan(system);
+    } else {
+        parent->addChild(system, z);
+    }
+    system->setAutoRemoveOnFinish(autoRemove);
+    if (stopNow) {
+        system->stopSystem();
+    }
+    return system;
 }

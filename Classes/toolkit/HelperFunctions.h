@@ -6,6 +6,7 @@
 
 namespace engine {
 class Node;
+class ParticleSystem;
 class Sprite;
 }  // namespace engine
 namespace skeleton {
@@ -63,3 +64,10 @@ void TapButtonSound();
 /// One 0.4 s pulse: up to 1.1 x (POSX, POSY) and back to (POSX, POSY), whatever scale the node had.
 /// The sequence carries the action tag 5556.
 void ScaleInOutEffectOnce(engine::Node* node);
+
+// -- particles ---------------------------------------------------------------
+
+/// Adds the particle system of the plist at the position (unchanged, no window factor) and z; it leaves
+/// its parent once finished when `autoRemove` is set, and emits nothing when `stopNow` is set.
+engine::ParticleSystem* AddParticle(engine::Node* parent, const char* plist, const engine::Vec2& point,
+                                    bool stopNow, bool autoRemove, int z);

@@ -3,6 +3,7 @@
 #include "ToolkitStage.h"
 #include "engine/GLView.h"
 #include "engine/actions/Action.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "toolkit/HelperFunctions.h"
 
@@ -115,6 +116,46 @@ TEST_F(Helpers, ButtonSoundsPlayOnceAtFullGainWhateverTheVolume) {
             EXPECT_EQ(call.gain, 1.0f);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using Particles = SkeletonStage;
+
+TEST_F(Particles, AParticleSystemStandsWhereItIsPutAndCanStopOrLeaveWhenDone) {
+    stage.director()->getOpenGLView()->setDesignResolutionSize(2048, 1536,
+                                                               engine::ResolutionPolicy::ExactFit);
+    struct Case {
+        bool stopNow;
+        bool autoRemove;
+        bool emitsAfterAFrame;
+        bool inTreeAfterASecond;
+    };
+    for (const Case& c :
+         {Case{false, false, true, true}, Case{true, false, false, true}, Case{false, true, true, false}}) {
+        engine::ParticleSystem* crumbs =
+            AddParticle(layer, "Crumbs.plist", engine::Vec2{300, 200}, c.stopNow, c.autoRemove, 3);
+        crumbs->retain();
+        EXPECT_EQ(crumbs->getPosition(), (engine::Vec2{300, 200}));
+        EXPECT_EQ(crumbs->getScaleX(), 1.0f) << "no window factor";
+        EXPECT_EQ(crumbs->getLocalZOrder(), 3);
+        frames(1);
+        EXPECT_EQ(crumbs->getParticleCount() > 0, c.emitsAfterAFrame);
+        advance(1.0);
+        EXPECT_EQ(crumbs->getParent() == layer, c.inTreeAfterASecond);
+        crumbs->removeFromParent();
+        crumbs->release();
+    }
+}
+
+TEST_F(Particles, AMissingParticleFileStillGivesASystemInTheTree) {
+    engine::ParticleSystem* none = AddParticle(layer, "Nowhere.plist", engine::Vec2{1, 2}, false, false, 0);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getParent(), layer);
+    advance(0.2);
+    EXPECT_EQ(none->getParticleCount(), 0);
 }
 
 }  // namespace
