@@ -137,10 +137,34 @@ void Animation::apply(Skeleton& skeleton, float time) const {
                 }
                 break;
             }
-            case TimelineKind::Attachment:
-                slots[static_cast<std::size_t>(tl.target)].attachment =
-                    tl.attachments[static_cast<std::size_t>(frame)];
+            case TimelineKind::Attachment: {
+                Slot& slot = slots[static_cast<std::size_t>(tl.target)];
+                const Attachment* attachment = tl.attachments[static_cast<std::size_t>(frame)];
+                if (slot.attachment != attachment) {
+                    slot.attachment = attachment;
+                    slot.deform.clear();
+                }
                 break;
+            }
+            case TimelineKind::Deform: {
+                Slot& slot = slots[static_cast<std::size_t>(tl.target)];
+                if (slot.attachment != tl.mesh) {
+                    break;
+                }
+                const std::size_t n = tl.offsetsPerFrame;
+                const float* a = tl.offsets.data() + static_cast<std::size_t>(frame) * n;
+                slot.deform.resize(n);
+                if (static_cast<std::size_t>(frame) + 1 >= tl.times.size()) {
+                    std::copy(a, a + n, slot.deform.begin());
+                    break;
+                }
+                const float* b = a + n;
+                const float fraction = tl.valueAt(frame, 0, time) - static_cast<float>(frame);
+                for (std::size_t i = 0; i < n; ++i) {
+                    slot.deform[i] = a[i] + (b[i] - a[i]) * fraction;
+                }
+                break;
+            }
             case TimelineKind::DrawOrder: {
                 const auto& order = tl.orders[static_cast<std::size_t>(frame)];
                 auto& drawOrder = skeleton.drawOrder();

@@ -25,6 +25,8 @@ enum class TimelineKind : std::uint8_t {
     Alpha,
     Attachment,
     DrawOrder,
+    /// Mesh vertex offsets; `values` holds the frame index, so a curve gives the fraction between frames.
+    Deform,
 };
 
 enum class CurveType : std::uint8_t { Linear, Stepped, Bezier };
@@ -47,6 +49,10 @@ struct Timeline {
     std::vector<const Attachment*> attachments;
     /// Draw-order keys: slot indices in drawing order per frame; empty means the setup order.
     std::vector<std::vector<int>> orders;
+    /// Deform keys: the mesh they shape and, per frame, an offset for every vertex value it has.
+    const Attachment* mesh = nullptr;
+    std::vector<float> offsets;
+    std::size_t offsetsPerFrame = 0;
 
     static constexpr int bezierSamples = 16;
 

@@ -151,6 +151,7 @@ void Skeleton::setSlotsToSetupPose() {
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
         Slot& slot = m_slots[i];
         slot.color = slot.data->color;
+        slot.deform.clear();
         slot.attachment = slot.data->attachmentName.empty()
                               ? nullptr
                               : getAttachment(static_cast<int>(i), slot.data->attachmentName);
@@ -178,11 +179,18 @@ int Skeleton::computeWorldVertices(const Slot& slot, std::vector<float>& out) co
     }
     const int count = att->vertexCount;
     out.resize(static_cast<std::size_t>(count) * 2);
+    // Deform keys offset the setup vertices (or, weighted, each bone's bind position).
+    const std::size_t deformSize = att->isWeighted() ? att->weights.size() / 3 * 2 : att->vertices.size();
+    const float* deform = slot.deform.size() == deformSize ? slot.deform.data() : nullptr;
     if (!att->isWeighted()) {
         const Bone& bone = m_bones[static_cast<std::size_t>(slot.data->bone)];
         const float* v = att->vertices.data();
         for (int i = 0; i < count; ++i) {
-            const float x = v[2 * i], y = v[2 * i + 1];
+            float x = v[2 * i], y = v[2 * i + 1];
+            if (deform != nullptr) {
+                x += deform[2 * i];
+                y += deform[2 * i + 1];
+            }
             out[2 * i] = bone.a * x + bone.b * y + bone.worldX;
             out[2 * i + 1] = bone.c * x + bone.d * y + bone.worldY;
         }
@@ -190,14 +198,20 @@ int Skeleton::computeWorldVertices(const Slot& slot, std::vector<float>& out) co
     }
     const int* bones = att->bones.data();
     const float* w = att->weights.data();
-    std::size_t bi = 0, wi = 0;
+    std::size_t bi = 0, wi = 0, di = 0;
     for (int i = 0; i < count; ++i) {
         float wx = 0.0f, wy = 0.0f;
         const int n = bones[bi++];
         for (int k = 0; k < n; ++k) {
             const Bone& bone = m_bones[static_cast<std::size_t>(bones[bi++])];
-            const float x = w[wi], y = w[wi + 1], weight = w[wi + 2];
+            float x = w[wi], y = w[wi + 1];
+            const float weight = w[wi + 2];
             wi += 3;
+            if (deform != nullptr) {
+                x += deform[di];
+                y += deform[di + 1];
+            }
+            di += 2;
             wx += (bone.a * x + bone.b * y + bone.worldX) * weight;
             wy += (bone.c * x + bone.d * y + bone.worldY) * weight;
         }

@@ -32,6 +32,8 @@ struct Slot {
     const SlotData* data = nullptr;
     Color color;
     const Attachment* attachment = nullptr;
+    /// Offsets of the attachment's vertex values set by deform keys; empty for none.
+    std::vector<float> deform;
 };
 
 /// One skeleton instance: its own pose and slot state over shared, immutable data.

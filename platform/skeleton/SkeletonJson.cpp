@@ -175,6 +175,10 @@ private:
     void setMeshUVs(Attachment& mesh, const std::vector<float>& regionUVs) const;
     void resolveLinkedMeshes(const std::vector<std::unique_ptr<Skin>>& skins);
     Animation readAnimation(const std::string& name, const Json& map, const SkeletonData& data);
+    void readDeforms(const Json& map, const std::string& at, const SkeletonData& data,
+                     std::vector<Timeline>& timelines, float& duration);
+    void readDeform(const Json& keys, const Attachment& mesh, int slot, const std::string& where,
+                    std::vector<Timeline>& timelines, float& duration);
     void readCurves(const Json& keys, Timeline& tl, const std::string& where, float& duration,
                     const std::function<void(const Json&, float*)>& values);
 
@@ -677,12 +681,105 @@ void Reader::readCurves(const Json& keys, Timeline& tl, const std::string& where
                 controls[o + 3] = v0 + c[3] * (v1 - v0);
             } else {
                 std::copy_n(c.begin() + static_cast<long>(o), 4, controls.begin() + static_cast<long>(o));
+                if (tl.kind == TimelineKind::Deform) {
+                    // Deform curves give their values as the fraction of the way to the next key.
+                    controls[o + 1] += static_cast<float>(frame);
+                    controls[o + 3] += static_cast<float>(frame);
+                }
             }
         }
         tl.setBezier(static_cast<int>(frame), controls.data());
     }
     if (!tl.times.empty()) {
         duration = std::max(duration, tl.times.back());
+    }
+}
+
+void Reader::readDeforms(const Json& map, const std::string& at, const SkeletonData& data,
+                         std::vector<Timeline>& timelines, float& duration) {
+    // Current exports: "attachments" > skin > slot > attachment > {"deform": keys}; older ones:
+    // "deform" > skin > slot > attachment > keys.
+    for (const char* section : {"attachments", "deform"}) {
+        const bool current = section[0] == 'a';
+        const std::optional<Json> skins = objectMember(map, section, at);
+        if (!skins) {
+            continue;
+        }
+        for (const Json slots : *skins) {
+            const std::string& skinName = slots.key();
+            const Skin* skin = nullptr;
+            for (const auto& s : data.skins()) {
+                if (s->getName() == skinName) {
+                    skin = s.get();
+                }
+            }
+            if (skin == nullptr) {
+                fail(at + " deforms in unknown skin " + inQuotes(skinName));
+            }
+            requireObject(slots, at + ", skin " + inQuotes(skinName));
+            for (const Json attachments : slots) {
+                const int slot = data.findSlotIndex(attachments.key());
+                const std::string sat = at + ", slot " + inQuotes(attachments.key());
+                if (slot < 0) {
+                    fail(at + " deforms unknown slot " + inQuotes(attachments.key()));
+                }
+                requireObject(attachments, sat);
+                for (const Json entry : attachments) {
+                    const std::string where = sat + ", attachment " + inQuotes(entry.key());
+                    const Attachment* mesh = skin->find(slot, entry.key());
+                    if (mesh == nullptr || mesh->type != AttachmentType::Mesh) {
+                        fail(where + " is not a mesh of that slot");
+                    }
+                    if (!current) {
+                        readDeform(entry, *mesh, slot, where, timelines, duration);
+                        continue;
+                    }
+                    requireObject(entry, where);
+                    for (const Json keys : entry) {
+                        if (keys.key() == "deform") {
+                            readDeform(keys, *mesh, slot, where + ", deform", timelines, duration);
+                        } else {
+                            duration = std::max(duration, latestTime(keys));
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+void Reader::readDeform(const Json& keys, const Attachment& mesh, int slot, const std::string& where,
+                        std::vector<Timeline>& timelines, float& duration) {
+    Timeline tl;
+    tl.kind = TimelineKind::Deform;
+    tl.target = slot;
+    tl.channels = 1;
+    tl.mesh = &mesh;
+    tl.offsetsPerFrame = mesh.isWeighted() ? mesh.weights.size() / 3 * 2 : mesh.vertices.size();
+    float frame = 0.0f;
+    readCurves(keys, tl, where, duration, [&](const Json& key, float* v) {
+        v[0] = frame++;
+        const std::size_t start = tl.offsets.size();
+        tl.offsets.resize(start + tl.offsetsPerFrame, 0.0f);
+        const std::optional<Json> vertices = arrayMember(key, "vertices", where);
+        if (!vertices) {
+            return;
+        }
+        const float offsetValue = number(key, "offset", 0.0f, where);
+        const auto offset = static_cast<std::size_t>(std::max(0.0f, offsetValue));
+        if (offsetValue < 0.0f || offset + vertices->size() > tl.offsetsPerFrame) {
+            fail(where + ": deform vertices do not fit the mesh");
+        }
+        std::size_t i = start + offset;
+        for (const Json x : *vertices) {
+            if (!x.isNumber()) {
+                fail(where + ": deform vertices must be numbers");
+            }
+            tl.offsets[i++] = static_cast<float>(x.asNumber()) * m_scale;
+        }
+    });
+    if (!tl.times.empty()) {
+        timelines.push_back(std::move(tl));
     }
 }
 
@@ -893,7 +990,9 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
     }
 
     // Constraint, deform and event keys are not applied, but they still make the animation longer.
-    for (const char* section : {"ik", "transform", "path", "physics", "deform", "attachments", "events"}) {
+    readDeforms(map, at, data, timelines, duration);
+
+    for (const char* section : {"ik", "transform", "path", "physics", "events"}) {
         const Json keys = map[section];
         if (!keys.isAbsent()) {
             duration = std::max(duration, latestTime(keys));

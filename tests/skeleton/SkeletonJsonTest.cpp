@@ -91,8 +91,9 @@ TEST(SkeletonJson, ReadsEveryTimelineKindWeSupport) {
         }
     }
     const std::set<TimelineKind> expected = {
-        TimelineKind::Rotate, TimelineKind::Translate, TimelineKind::TranslateY, TimelineKind::Scale,
-        TimelineKind::Shear,  TimelineKind::Rgba,      TimelineKind::Attachment, TimelineKind::DrawOrder};
+        TimelineKind::Rotate,     TimelineKind::Translate, TimelineKind::TranslateY,
+        TimelineKind::Scale,      TimelineKind::Shear,     TimelineKind::Rgba,
+        TimelineKind::Attachment, TimelineKind::DrawOrder, TimelineKind::Deform};
     EXPECT_EQ(kinds, expected);
 
     // The draw-order key moves "body" two places later.
@@ -202,6 +203,9 @@ TEST(SkeletonJson, BadInputGivesAClearErrorAndNoData) {
         {replaced("\"color\": \"ff000080\"", "\"color\": \"ff00zz80\""), "not hexadecimal"},
         {replaced("\"offset\": 2", "\"offset\": 9"), "out of range"},
         {replaced("\"uvs\": [ 0, 1, 1, 1, 1, 0, 0, 0 ]", "\"uvs\": 4"), "\"uvs\" must be an array"},
+        {replaced("\"arm\": { \"arm\": { \"deform\"", "\"arm\": { \"hand\": { \"deform\""),
+         "is not a mesh of that slot"},
+        {replaced("\"offset\": 8", "\"offset\": 9"), "do not fit the mesh"},
     };
     for (const Case& c : cases) {
         const auto result = SkeletonJson::read(c.json, test::fixtureAtlas());

@@ -131,6 +131,22 @@ TEST_F(SkeletonPose, SlotKeysSetColourAttachmentAndDrawOrder) {
     EXPECT_EQ(skeleton.drawOrder(), (std::vector<int>{1, 2, 0, 3}));
 }
 
+TEST_F(SkeletonPose, DeformKeysOffsetMeshVertices) {
+    // The last bind position (vertex 3, on the body) moves by (6, -2) over the second.
+    struct Case {
+        float time, x, y;
+    };
+    for (const Case c : {Case{0.0f, 20, 70}, Case{0.5f, 23, 69}, Case{1.0f, 26, 68}}) {
+        pose("wave", c.time);
+        const Point p = vertex(skeleton, "arm", 3);
+        EXPECT_NEAR(p.x, c.x, 1e-3) << c.time;
+        EXPECT_NEAR(p.y, c.y, 1e-3) << c.time;
+    }
+    skeleton.setToSetupPose();
+    skeleton.updateWorldTransform();
+    EXPECT_NEAR(vertex(skeleton, "arm", 3).x, 20.0f, 1e-4);
+}
+
 TEST_F(SkeletonPose, BoundsCoverEveryAttachment) {
     float minX, minY, maxX, maxY;
     ASSERT_TRUE(skeleton.getBounds(minX, minY, maxX, maxY));
