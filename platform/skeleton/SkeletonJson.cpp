@@ -123,6 +123,16 @@ Color parseColor(const std::string& hex, const std::string& where) {
     return {channel[0], channel[1], channel[2], channel[3]};
 }
 
+// A whole number within [low, high], checked before it is converted.
+int whole(float value, int low, int high, const std::string& where) {
+    if (!(value >= static_cast<float>(low) && value <= static_cast<float>(high)) ||
+        value != std::floor(value)) {
+        fail(where + ": " + std::to_string(value) + " is not a whole number from " + std::to_string(low) +
+             " to " + std::to_string(high));
+    }
+    return static_cast<int>(value);
+}
+
 Color colorMember(const Json& obj, const char* key, const std::string& where) {
     const std::string hex = text(obj, key, "", where);
     return hex.empty() ? Color{} : parseColor(hex, where);
@@ -374,9 +384,9 @@ std::string Reader::regionName(const Json& map, const std::string& path, const s
     if (!sequence) {
         return path;
     }
-    const int start = static_cast<int>(number(*sequence, "start", 1.0f, where));
-    const int setup = static_cast<int>(number(*sequence, "setup", 0.0f, where));
-    const int digits = std::clamp(static_cast<int>(number(*sequence, "digits", 0.0f, where)), 0, 9);
+    const int start = whole(number(*sequence, "start", 1.0f, where), 0, 1 << 20, where);
+    const int setup = whole(number(*sequence, "setup", 0.0f, where), 0, 1 << 20, where);
+    const int digits = whole(number(*sequence, "digits", 0.0f, where), 0, 9, where);
     std::string frame = std::to_string(start + setup);
     if (static_cast<int>(frame.size()) < digits) {
         frame.insert(0, static_cast<std::size_t>(digits) - frame.size(), '0');
@@ -510,15 +520,16 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::s
                     fail(where + ": weighted \"vertices\" end early");
                 }
                 const float countValue = raw[i++];
-                const int n = static_cast<int>(countValue);
+                const int n = countValue >= 1.0f && countValue <= 1024.0f ? static_cast<int>(countValue) : 0;
                 if (countValue != static_cast<float>(n) || n < 1 ||
                     i + static_cast<std::size_t>(n) * 4 > raw.size()) {
                     fail(where + ": weighted \"vertices\" are malformed");
                 }
                 att->bones.push_back(n);
                 for (int k = 0; k < n; ++k) {
-                    const int bone = static_cast<int>(raw[i]);
-                    if (raw[i] != static_cast<float>(bone) || bone < 0 || bone >= boneCount) {
+                    const bool inRange = raw[i] >= 0.0f && raw[i] < static_cast<float>(boneCount);
+                    const int bone = inRange ? static_cast<int>(raw[i]) : -1;
+                    if (!inRange || raw[i] != static_cast<float>(bone)) {
                         fail(where + ": weighted \"vertices\" name a bone that does not exist");
                     }
                     att->bones.push_back(bone);
@@ -766,11 +777,11 @@ void Reader::readDeform(const Json& keys, const Attachment& mesh, int slot, cons
             return;
         }
         const float offsetValue = number(key, "offset", 0.0f, where);
-        const auto offset = static_cast<std::size_t>(std::max(0.0f, offsetValue));
-        if (offsetValue < 0.0f || offset + vertices->size() > tl.offsetsPerFrame) {
+        const int offset = whole(offsetValue, 0, static_cast<int>(tl.offsetsPerFrame), where);
+        if (static_cast<std::size_t>(offset) + vertices->size() > tl.offsetsPerFrame) {
             fail(where + ": deform vertices do not fit the mesh");
         }
-        std::size_t i = start + offset;
+        std::size_t i = start + static_cast<std::size_t>(offset);
         for (const Json x : *vertices) {
             if (!x.isNumber()) {
                 fail(where + ": deform vertices must be numbers");
@@ -961,7 +972,8 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
                     while (original != slot) {
                         unchanged.push_back(original++);
                     }
-                    const int target = original + static_cast<int>(number(off, "offset", 0.0f, kat));
+                    const int target =
+                        original + whole(number(off, "offset", 0.0f, kat), -slotCount, slotCount, kat);
                     if (target < 0 || target >= slotCount ||
                         drawOrder[static_cast<std::size_t>(target)] != -1) {
                         fail(kat + ": offset of slot " + inQuotes(slotName) + " is out of range");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "Fixture.h"
+#include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonJson.h"
 
 namespace skeleton {
@@ -201,7 +203,8 @@ TEST(SkeletonJson, BadInputGivesAClearErrorAndNoData) {
         {replaced("[ 0.25, 0, 0.75, 10 ]", "[ 0.25, 0 ]"), "\"curve\" has 2 values, not 4"},
         {replaced("\"curve\": \"stepped\"", "\"curve\": \"wobbly\""), "unknown curve"},
         {replaced("\"color\": \"ff000080\"", "\"color\": \"ff00zz80\""), "not hexadecimal"},
-        {replaced("\"offset\": 2", "\"offset\": 9"), "out of range"},
+        {replaced("\"offset\": 2", "\"offset\": -1"), "out of range"},
+        {replaced("\"offset\": 2", "\"offset\": 2.5"), "not a whole number"},
         {replaced("\"uvs\": [ 0, 1, 1, 1, 1, 0, 0, 0 ]", "\"uvs\": 4"), "\"uvs\" must be an array"},
         {replaced("\"arm\": { \"arm\": { \"deform\"", "\"arm\": { \"hand\": { \"deform\""),
          "is not a mesh of that slot"},
@@ -218,6 +221,45 @@ TEST(SkeletonJson, BadInputGivesAClearErrorAndNoData) {
             << "wanted: " << c.error << "\ngot: " << result.error;
     }
     EXPECT_FALSE(SkeletonJson::read(good, nullptr));
+}
+
+TEST(SkeletonJson, DamagedFilesNeverCrashTheReaders) {
+    // Seeded byte damage to both fixtures: every result is either data or an error text.
+    const std::string json = test::readFixture("fixture.json");
+    const std::string atlasText = test::readFixture("fixture.atlas");
+    const auto atlas = test::fixtureAtlas();
+    std::mt19937 random(7);
+    const char bytes[] = "{}[],:\"0123456789.-eE nul";
+    int failures = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string damaged = json;
+        std::string damagedAtlas = atlasText;
+        for (int k = 0; k < 1 + round % 4; ++k) {
+            damaged[random() % damaged.size()] = bytes[random() % (sizeof(bytes) - 1)];
+            damagedAtlas[random() % damagedAtlas.size()] = bytes[random() % (sizeof(bytes) - 1)];
+        }
+        if (round % 5 == 0) {
+            damaged.resize(random() % damaged.size());
+        }
+        const auto result = SkeletonJson::read(damaged, atlas);
+        EXPECT_EQ(result.value == nullptr, !result.error.empty());
+        failures += result ? 0 : 1;
+        if (result) {
+            // What still reads must also pose and measure safely.
+            Skeleton skeleton(result.value);
+            for (const Animation& animation : result.value->animations()) {
+                for (const float time : {-1.0f, 0.3f, 0.75f, 9.0f}) {
+                    animation.apply(skeleton, time);
+                    skeleton.updateWorldTransform();
+                    float minX, minY, maxX, maxY;
+                    skeleton.getBounds(minX, minY, maxX, maxY);
+                }
+            }
+        }
+        const auto parsedAtlas = Atlas::parse(damagedAtlas);
+        EXPECT_EQ(parsedAtlas.value == nullptr, !parsedAtlas.error.empty());
+    }
+    EXPECT_GT(failures, 100);  // the damage really does break files
 }
 
 }  // namespace
