@@ -46,6 +46,8 @@ TEST_F(SkeletonNodes, AnimateFromTheirOwnScheduleAndIndependently) {
     a->setAnimation(1, "idle", true);
     b->setAnimation(1, "jump", false);
     b->setSlotAlpha("arm", 0.0f);
+    a->setVisible(false);  // hidden or transparent skeletons keep animating
+    b->setOpacity(0);
     step(30);  // half a second
     EXPECT_NEAR(rotationOf(a, "body"), 5.0f, 0.2f);
     EXPECT_FLOAT_EQ(rotationOf(b, "body"), 0.0f);
