@@ -18,9 +18,20 @@ float sinDeg(float deg) {
     return std::sin(deg * degToRad);
 }
 
-void computeWorld(Bone& bone, const Bone* parent) {
-    const float rx = bone.rotation + bone.shearX;
-    const float ry = bone.rotation + 90.0f + bone.shearY;
+float wrapDegrees(float deg) {
+    deg = std::fmod(deg, 360.0f);
+    if (deg > 180.0f) {
+        deg -= 360.0f;
+    } else if (deg < -180.0f) {
+        deg += 360.0f;
+    }
+    return deg;
+}
+
+// `rotation` is the bone's local rotation as applied this frame (IK may turn it from the keyed one).
+void computeWorld(Bone& bone, const Bone* parent, float rotation) {
+    const float rx = rotation + bone.shearX;
+    const float ry = rotation + 90.0f + bone.shearY;
     float la = cosDeg(rx) * bone.scaleX;
     float lb = cosDeg(ry) * bone.scaleY;
     float lc = sinDeg(rx) * bone.scaleX;
@@ -55,8 +66,8 @@ void computeWorld(Bone& bone, const Bone* parent) {
                 pc = 0.0f;
                 parentRotation = 90.0f - std::atan2(pd, pb) * radToDeg;
             }
-            const float rx2 = bone.rotation + bone.shearX - parentRotation;
-            const float ry2 = bone.rotation + bone.shearY - parentRotation + 90.0f;
+            const float rx2 = rotation + bone.shearX - parentRotation;
+            const float ry2 = rotation + bone.shearY - parentRotation + 90.0f;
             la = cosDeg(rx2) * bone.scaleX;
             lb = cosDeg(ry2) * bone.scaleY;
             lc = sinDeg(rx2) * bone.scaleX;
@@ -70,7 +81,7 @@ void computeWorld(Bone& bone, const Bone* parent) {
         case TransformMode::NoScale:
         case TransformMode::NoScaleOrReflection: {
             // Follow the parent's rotation with its scale normalised away.
-            const float cs = cosDeg(bone.rotation), sn = sinDeg(bone.rotation);
+            const float cs = cosDeg(rotation), sn = sinDeg(rotation);
             float za = pa * cs + pb * sn;
             float zc = pc * cs + pd * sn;
             float s = std::sqrt(za * za + zc * zc);
@@ -160,11 +171,76 @@ void Skeleton::setSlotsToSetupPose() {
 }
 
 void Skeleton::updateWorldTransform() {
-    // Bones are stored parents first, so one pass in order is enough.
-    for (Bone& bone : m_bones) {
-        const int parent = bone.data->parent;
-        computeWorld(bone, parent < 0 ? nullptr : &m_bones[static_cast<std::size_t>(parent)]);
+    const auto& ik = m_data->ikConstraints();
+    m_applied.resize(m_bones.size());
+    for (std::size_t i = 0; i < m_bones.size(); ++i) {
+        m_applied[i] = m_bones[i].rotation;
     }
+    updateWorldFrom(0);
+    for (const IkConstraintData& constraint : ik) {
+        applyIk(constraint);
+    }
+}
+
+void Skeleton::updateWorldFrom(std::size_t first) {
+    // Bones are stored parents first, so one pass in order is enough.
+    for (std::size_t i = first; i < m_bones.size(); ++i) {
+        Bone& bone = m_bones[i];
+        const int parent = bone.data->parent;
+        computeWorld(bone, parent < 0 ? nullptr : &m_bones[static_cast<std::size_t>(parent)], m_applied[i]);
+    }
+}
+
+float Skeleton::turnTowards(std::size_t index, float targetX, float targetY, float pivotX, float pivotY,
+                            float currentAngle) const {
+    // The world turn that points the bone's line from the pivot at the target, as a local turn: a
+    // mirrored parent turns the other way.
+    const Bone& bone = m_bones[index];
+    float sign = 1.0f;
+    if (bone.data->parent >= 0) {
+        const Bone& parent = m_bones[static_cast<std::size_t>(bone.data->parent)];
+        sign = parent.a * parent.d - parent.b * parent.c < 0.0f ? -1.0f : 1.0f;
+    }
+    const float wanted = std::atan2(targetY - pivotY, targetX - pivotX) * radToDeg;
+    return sign * wrapDegrees(wanted - currentAngle);
+}
+
+void Skeleton::applyIk(const IkConstraintData& constraint) {
+    const Bone& target = m_bones[static_cast<std::size_t>(constraint.target)];
+    const float tx = target.worldX, ty = target.worldY;
+    const auto first = static_cast<std::size_t>(constraint.bones[0]);
+    Bone& parent = m_bones[first];
+    if (constraint.bones.size() == 1) {
+        const float angle = std::atan2(parent.c, parent.a) * radToDeg;
+        m_applied[first] += turnTowards(first, tx, ty, parent.worldX, parent.worldY, angle) * constraint.mix;
+        updateWorldFrom(first);
+        return;
+    }
+    const auto second = static_cast<std::size_t>(constraint.bones[1]);
+    Bone& child = m_bones[second];
+    const float px = parent.worldX, py = parent.worldY;
+    const float l1 = std::hypot(child.worldX - px, child.worldY - py);
+    const float l2 = child.data->length * std::hypot(child.a, child.c);
+    const float d = std::hypot(tx - px, ty - py);
+    if (l1 < 0.0001f || l2 < 0.0001f || d < 0.0001f) {
+        const float angle = std::atan2(parent.c, parent.a) * radToDeg;
+        m_applied[first] += turnTowards(first, tx, ty, px, py, angle) * constraint.mix;
+        updateWorldFrom(first);
+        return;
+    }
+    // Law of cosines: the angle at the parent's joint between the target line and the child's joint.
+    const float cosA = std::clamp((l1 * l1 + d * d - l2 * l2) / (2.0f * l1 * d), -1.0f, 1.0f);
+    const float bend = constraint.bendPositive ? 1.0f : -1.0f;
+    const float toTarget = std::atan2(ty - py, tx - px);
+    const float elbow = toTarget - bend * std::acos(cosA);
+    const float elbowX = px + std::cos(elbow) * l1, elbowY = py + std::sin(elbow) * l1;
+    const float childAngle = std::atan2(child.worldY - py, child.worldX - px) * radToDeg;
+    m_applied[first] += turnTowards(first, elbowX, elbowY, px, py, childAngle) * constraint.mix;
+    updateWorldFrom(first);
+    const float childDirection = std::atan2(child.c, child.a) * radToDeg;
+    m_applied[second] +=
+        turnTowards(second, tx, ty, child.worldX, child.worldY, childDirection) * constraint.mix;
+    updateWorldFrom(second);
 }
 
 const Attachment* Skeleton::getAttachment(int slot, std::string_view name) const {

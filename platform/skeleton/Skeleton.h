@@ -58,7 +58,8 @@ public:
     void setToSetupPose();
     void setBonesToSetupPose();
     void setSlotsToSetupPose();
-    /// Recomputes every bone's world transform from the local values, parents first.
+    /// Recomputes every bone's world transform from the local values, parents first, then lets IK
+    /// constraints turn their bones (without changing the local values the animations set).
     void updateWorldTransform();
 
     /// The attachment of that name for a slot in the default skin, or null.
@@ -70,8 +71,15 @@ public:
     bool getBounds(float& minX, float& minY, float& maxX, float& maxY) const;
 
 private:
+    void updateWorldFrom(std::size_t first);
+    void applyIk(const IkConstraintData& constraint);
+    float turnTowards(std::size_t index, float targetX, float targetY, float pivotX, float pivotY,
+                      float currentAngle) const;
+
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<Bone> m_bones;
+    /// Local rotations as applied this frame: the keyed ones, turned by IK.
+    std::vector<float> m_applied;
     std::vector<Slot> m_slots;
     std::vector<int> m_drawOrder;
 };

@@ -46,6 +46,19 @@ struct SlotData {
     BlendMode blend = BlendMode::Normal;
 };
 
+/// Turns one bone, or a parent and its child, so the end reaches a target bone.
+struct IkConstraintData {
+    std::string name;
+    int order = 0;
+    /// One bone, or a parent and its direct child.
+    std::vector<int> bones;
+    int target = 0;
+    /// How far to turn, 0..1.
+    float mix = 1.0f;
+    /// Which way the joint of a two-bone chain bends.
+    bool bendPositive = true;
+};
+
 /// A named set of attachments, keyed by slot and attachment name.
 class Skin {
 public:
@@ -78,6 +91,8 @@ public:
     const std::vector<SlotData>& slots() const { return m_slots; }
     const std::vector<std::unique_ptr<Skin>>& skins() const { return m_skins; }
     const std::vector<Animation>& animations() const { return m_animations; }
+    /// IK constraints in the order they apply.
+    const std::vector<IkConstraintData>& ikConstraints() const { return m_ik; }
     /// The skin named "default", or the first skin, or null.
     const Skin* defaultSkin() const;
     const std::shared_ptr<const Atlas>& atlas() const { return m_atlas; }
@@ -97,6 +112,7 @@ private:
     std::vector<SlotData> m_slots;
     std::vector<std::unique_ptr<Skin>> m_skins;
     std::vector<Animation> m_animations;
+    std::vector<IkConstraintData> m_ik;
     std::shared_ptr<const Atlas> m_atlas;
     std::string m_version;
 };

@@ -170,6 +170,8 @@ public:
     /// Bones, slots and skins, and the editor version.
     void readStructure(const Json& root, std::vector<BoneData>& bones, std::vector<SlotData>& slots,
                        std::vector<std::unique_ptr<Skin>>& skins, std::string& version);
+    /// IK constraints; other constraint kinds are read past.
+    void readIk(const Json& root, const std::vector<BoneData>& bones, std::vector<IkConstraintData>& ik);
     /// Animations, resolving names against the structure already read.
     void readAnimations(const Json& root, const SkeletonData& data, std::vector<Animation>& animations);
 
@@ -246,6 +248,49 @@ void Reader::readStructure(const Json& root, std::vector<BoneData>& bones, std::
         }
     }
     resolveLinkedMeshes(skins);
+}
+
+void Reader::readIk(const Json& root, const std::vector<BoneData>& bones, std::vector<IkConstraintData>& ik) {
+    const std::optional<Json> list = arrayMember(root, "ik", "the skeleton file");
+    if (!list) {
+        return;
+    }
+    auto boneIndex = [&](const std::string& name, const std::string& where) {
+        const auto it =
+            std::find_if(bones.begin(), bones.end(), [&](const BoneData& b) { return b.name == name; });
+        if (it == bones.end()) {
+            fail(where + " names unknown bone " + inQuotes(name));
+        }
+        return it->index;
+    };
+    for (const Json map : *list) {
+        const std::string where = "ik constraint " + std::to_string(ik.size());
+        requireObject(map, where);
+        IkConstraintData c;
+        c.name = requiredText(map, "name", where);
+        const std::string at = "ik constraint " + inQuotes(c.name);
+        c.order = whole(number(map, "order", 0.0f, at), 0, 1 << 20, at);
+        const std::optional<Json> names = arrayMember(map, "bones", at);
+        if (!names || names->size() == 0 || names->size() > 2) {
+            fail(at + " must constrain one or two bones");
+        }
+        for (const Json name : *names) {
+            if (!name.isString()) {
+                fail(at + ": \"bones\" must hold names");
+            }
+            c.bones.push_back(boneIndex(name.asString(), at));
+        }
+        if (c.bones.size() == 2 && bones[static_cast<std::size_t>(c.bones[1])].parent != c.bones[0]) {
+            fail(at + ": the second bone must be a child of the first");
+        }
+        c.target = boneIndex(requiredText(map, "target", at), at);
+        c.mix = std::clamp(number(map, "mix", 1.0f, at), 0.0f, 1.0f);
+        const Json bend = map["bendPositive"];
+        c.bendPositive = bend.isMissing() ? true : bend.asBool();
+        ik.push_back(std::move(c));
+    }
+    std::stable_sort(ik.begin(), ik.end(),
+                     [](const IkConstraintData& a, const IkConstraintData& b) { return a.order < b.order; });
 }
 
 void Reader::readAnimations(const Json& root, const SkeletonData& data, std::vector<Animation>& animations) {
@@ -1029,6 +1074,7 @@ ReadResult<SkeletonData> SkeletonJson::read(std::string_view json, std::shared_p
         const Json root = tree.root();
         Reader reader(*atlas, scale);
         reader.readStructure(root, data->m_bones, data->m_slots, data->m_skins, data->m_version);
+        reader.readIk(root, data->m_bones, data->m_ik);
         reader.readAnimations(root, *data, data->m_animations);
     } catch (const ReadError& e) {
         return {nullptr, e.text};

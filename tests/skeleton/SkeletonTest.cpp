@@ -4,6 +4,7 @@
 
 #include "Fixture.h"
 #include "skeleton/Skeleton.h"
+#include "skeleton/SkeletonJson.h"
 
 namespace skeleton {
 namespace {
@@ -158,6 +159,47 @@ TEST_F(SkeletonPose, BoundsCoverEveryAttachment) {
     ASSERT_TRUE(skeleton.getBounds(minX, minY, maxX, maxY));
     EXPECT_NEAR(minY, 50, 1e-4);
     EXPECT_NEAR(maxY, 176, 1e-4);
+}
+
+TEST(SkeletonIk, ChainsReachTheirTargetAndBendTheWayTheySay) {
+    const std::string json = R"({
+        "bones": [
+            { "name": "root" },
+            { "name": "upper", "parent": "root", "length": 50 },
+            { "name": "lower", "parent": "upper", "x": 50, "length": 50 },
+            { "name": "pointer", "parent": "root", "x": -10, "length": 30 },
+            { "name": "target", "parent": "root", "x": 60, "y": 40 },
+            { "name": "aim", "parent": "root", "x": -10, "y": 50 }
+        ],
+        "ik": [
+            { "name": "leg", "bones": [ "upper", "lower" ], "target": "target", "bendPositive": BEND },
+            { "name": "look", "order": 1, "bones": [ "pointer" ], "target": "aim" }
+        ]
+    })";
+    for (const bool bendPositive : {true, false}) {
+        std::string text = json;
+        text.replace(text.find("BEND"), 4, bendPositive ? "true" : "false");
+        const auto data = SkeletonJson::read(text, test::fixtureAtlas());
+        ASSERT_TRUE(data) << data.error;
+        Skeleton skeleton(data.value);
+        const Bone& lower = *skeleton.findBone("lower");
+        const Bone& upper = *skeleton.findBone("upper");
+        // The end of the lower bone sits on the target.
+        EXPECT_NEAR(lower.worldX + lower.a * 50, 60.0f, 1e-2) << bendPositive;
+        EXPECT_NEAR(lower.worldY + lower.c * 50, 40.0f, 1e-2) << bendPositive;
+        // The joint lies clockwise of the line to the target for a positive bend, anticlockwise otherwise.
+        const float side = 60.0f * (lower.worldY - upper.worldY) - 40.0f * (lower.worldX - upper.worldX);
+        EXPECT_EQ(side < 0.0f, bendPositive);
+        // Animations keep their own values: IK turns only what is drawn.
+        EXPECT_FLOAT_EQ(upper.rotation, 0.0f);
+        const Bone& pointer = *skeleton.findBone("pointer");
+        EXPECT_NEAR(pointer.a, 0.0f, 1e-4);  // points straight up at its target
+        EXPECT_NEAR(pointer.c, 1.0f, 1e-4);
+    }
+    const std::string broken = R"({"bones": [ { "name": "root" }, { "name": "a", "parent": "root" } ],
+        "ik": [ { "name": "x", "bones": [ "root", "a" ], "target": "nowhere" } ]})";
+    const auto result = SkeletonJson::read(broken, test::fixtureAtlas());
+    EXPECT_NE(result.error.find("names unknown bone \"nowhere\""), std::string::npos) << result.error;
 }
 
 }  // namespace
