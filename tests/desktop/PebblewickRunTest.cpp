@@ -135,7 +135,7 @@ TEST_F(PebblewickRun, AnUnreadableScriptLineStopsTheRunWithItsLineNumber) {
     EXPECT_NE(out.errors.find("line 2: expected tap X Y"), std::string::npos) << out.errors;
 }
 
-TEST_F(PebblewickRun, TheSameScriptRunsInAWindowWithSound) {
+TEST_F(PebblewickRun, TheSameScriptRunsInAWindowOnTheDummyDrivers) {
     const fs::path shot = folder / "window.png";
     const Output out = run("wait 0.3\nshot " + shot.string() + "\nback\nquit\n",
                            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "");
