@@ -12,7 +12,9 @@ constexpr const char* textArgument = "(Ljava/lang/String;)V";
 }  // namespace
 
 void GoogleAnalytics::setTrackerWithTrackingId(const std::string& id) {
-    if (!host::Bridge::get().call(bridgeClass, "setTrackerWithTrackingId", textArgument, {id})) {
+    host::Call call{bridgeClass, "setTrackerWithTrackingId", textArgument, {id}};
+    call.secretArgs = true;
+    if (!host::Bridge::get().callStatic(call)) {
         engine::log(engine::LogLevel::Debug, logTag,
                     "Failed to find static method of setTrackerWithTrackingId");
     }

@@ -93,7 +93,7 @@ void TraceWriter::host(const host::Call& call) {
     line["class"] = call.className;
     line["method"] = call.method;
     auto args = nlohmann::ordered_json::array();
-    for (const host::Arg& arg : call.args) {
+    for (const host::Arg& arg : host::shownArgs(call)) {
         args.push_back(argumentJson(arg));
     }
     line["args"] = std::move(args);

@@ -43,10 +43,17 @@ void Bridge::set(Bridge* bridge) {
     g_current.store(bridge, std::memory_order_release);
 }
 
+std::vector<Arg> shownArgs(const Call& call) {
+    if (!call.secretArgs) {
+        return call.args;
+    }
+    return std::vector<Arg>(call.args.size(), Arg(std::string("<hidden>")));
+}
+
 std::string describe(const Call& call) {
     std::string out = call.className + "." + call.method + call.signature + " [";
     bool first = true;
-    for (const Arg& arg : call.args) {
+    for (const Arg& arg : shownArgs(call)) {
         if (!first) {
             out += ", ";
         }

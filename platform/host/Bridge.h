@@ -16,6 +16,9 @@ struct Call {
     std::string method;
     std::string signature;
     std::vector<Arg> args;
+    /// The arguments are secrets (an analytics tracking identifier): hosts pass them on but never
+    /// log or trace them.
+    bool secretArgs = false;
 
     bool operator==(const Call&) const = default;
 };
@@ -39,6 +42,9 @@ public:
     /// The caller keeps it alive for as long as it is set.
     static void set(Bridge* bridge);
 };
+
+/// Arguments as they may appear in logs and traces: the real ones, or one "<hidden>" per secret argument.
+std::vector<Arg> shownArgs(const Call& call);
 
 /// Human-readable form of a call, e.g. `AppActivity.call_multilang(Ljava/lang/String;)V ["19"]`.
 std::string describe(const Call& call);

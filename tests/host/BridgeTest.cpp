@@ -75,4 +75,13 @@ TEST(BridgeDescribe, ShowsClassMethodSignatureAndEveryKindOfArgument) {
     EXPECT_EQ(host::describe(showMore), "AppActivity.showMore()Lorg/app/AppActivity; []");
 }
 
+TEST(BridgeDescribe, SecretArgumentsNeverShow) {
+    host::Call call{
+        "AnalyticsBridge", "setTrackerWithTrackingId", "(Ljava/lang/String;)V", {std::string("UA-9")}};
+    call.secretArgs = true;
+    EXPECT_EQ(host::describe(call),
+              "AnalyticsBridge.setTrackerWithTrackingId(Ljava/lang/String;)V [\"<hidden>\"]");
+    EXPECT_EQ(host::shownArgs(call), std::vector<host::Arg>{std::string("<hidden>")});
+}
+
 }  // namespace
