@@ -50,6 +50,7 @@ engine::Scene* EngineHarness::runningScene() const {
 
 void EngineHarness::step(int frames) {
     for (int i = 0; i < frames; ++i) {
+        beforeFrame();
         director()->mainLoop(kFrameSeconds);
         ++m_frames;
     }

@@ -26,7 +26,7 @@ public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
     explicit EngineHarness(engine::Size frameSize = {1024.0f, 768.0f});
-    ~EngineHarness();
+    virtual ~EngineHarness();
     EngineHarness(const EngineHarness&) = delete;
     EngineHarness& operator=(const EngineHarness&) = delete;
 
@@ -72,6 +72,10 @@ public:
 
     /// Puts an in-memory picture of the given size into the texture cache under `name`.
     engine::Texture2D* addPicture(const std::string& name, int width, int height);
+
+protected:
+    /// Runs before every frame (drags included); a game harness hands the host's queue over here.
+    virtual void beforeFrame() {}
 
 private:
     engine::Vec2 toView(const engine::Vec2& point) const;

@@ -109,15 +109,8 @@ bool GameHarness::launch() {
     return engine::Application::getInstance()->launch();
 }
 
-void GameHarness::step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        host::MainThreadQueue::shared().drain();
-        EngineHarness::step(1);
-    }
-}
-
-void GameHarness::advance(double seconds) {
-    step(static_cast<int>(std::llround(seconds / static_cast<double>(kFrameSeconds))));
+void GameHarness::beforeFrame() {
+    host::MainThreadQueue::shared().drain();
 }
 
 void GameHarness::background() {

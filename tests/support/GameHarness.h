@@ -35,20 +35,16 @@ struct GameBoot {
 /// language and frame, no view until the launch makes one; then the native entry and the launch.
 ///
 /// Construction prepares the device and an empty settings store but does not start the game, so a test can
-/// fill the store first; `launch` starts it. `step` and `advance` hand the host's queued callbacks to the
-/// main thread at the start of every frame. Destruction ends the game and puts every process global back to
+/// fill the store first; `launch` starts it. Every frame (steps, drags) starts by handing the host's queued
+/// callbacks to the main thread. Destruction ends the game and puts every process global back to
 /// its value at load. One harness at a time.
 class GameHarness : public EngineHarness {
 public:
     explicit GameHarness(GameBoot boot = {});
-    ~GameHarness();
+    ~GameHarness() override;
 
     /// Calls the native entry, then the GL-context-attributes and launch hooks; the launch's result.
     bool launch();
-    /// Runs `frames` frames of 1/60 s, each starting with the callbacks the host queued.
-    void step(int frames = 1);
-    /// Runs the frames that make up `seconds` of game time (rounded to whole frames).
-    void advance(double seconds);
 
     /// The app going to the background and coming back, as the desktop's minimise and restore do.
     void background();
@@ -68,6 +64,9 @@ public:
     /// Texts of the log lines with that tag ("" for the developer log), oldest first.
     std::vector<std::string> logTexts(const std::string& tag) const;
     const std::string& writablePath() const { return m_writablePath; }
+
+protected:
+    void beforeFrame() override;
 
 private:
     GameBoot m_boot;
