@@ -1,7 +1,6 @@
 #include "engine/actions/FadeTo.h"
 
-#include <cmath>
-
+#include "engine/base/Color.h"
 #include "engine/nodes/Node.h"
 
 namespace engine {
@@ -28,8 +27,7 @@ void FadeTo::update(float t) {
     if (!m_target) {
         return;
     }
-    const float value = m_from + (static_cast<float>(m_to) - m_from) * t;
-    m_target->setOpacity(t >= 1.0f ? m_to : static_cast<std::uint8_t>(std::lround(value)));
+    m_target->setOpacity(t == 1.0f ? m_to : mixByte(m_from, m_to, t));
 }
 
 FadeTo* FadeTo::clone() const {

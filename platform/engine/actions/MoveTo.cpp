@@ -19,8 +19,8 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float t) {
     if (m_target) {
-        // The end is hit exactly, not as start plus a rounded offset.
-        m_target->setPosition(t >= 1.0f ? m_end : m_start + m_delta * t);
+        // The end is hit exactly, not as start plus a rounded offset; an ease may pass it before t is 1.
+        m_target->setPosition(t == 1.0f ? m_end : m_start + m_delta * t);
     }
 }
 

@@ -34,7 +34,7 @@ void ScaleTo::update(float t) {
     if (!m_target) {
         return;
     }
-    if (t >= 1.0f) {
+    if (t == 1.0f) {
         m_target->setScale(m_endX, m_endY);
     } else {
         m_target->setScale(m_startX + (m_endX - m_startX) * t, m_startY + (m_endY - m_startY) * t);

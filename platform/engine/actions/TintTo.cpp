@@ -1,16 +1,8 @@
 #include "engine/actions/TintTo.h"
 
-#include <cmath>
-
 #include "engine/nodes/Node.h"
 
 namespace engine {
-
-namespace {
-std::uint8_t mix(std::uint8_t from, std::uint8_t to, float t) {
-    return static_cast<std::uint8_t>(std::lround(from + (static_cast<float>(to) - from) * t));
-}
-}  // namespace
 
 TintTo* TintTo::create(float duration, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return create(duration, Color3B{red, green, blue});
@@ -31,9 +23,9 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (m_target) {
-        m_target->setColor(t >= 1.0f ? m_to
-                                     : Color3B{mix(m_from.r, m_to.r, t), mix(m_from.g, m_to.g, t),
-                                               mix(m_from.b, m_to.b, t)});
+        m_target->setColor(t == 1.0f ? m_to
+                                     : Color3B{mixByte(m_from.r, m_to.r, t), mixByte(m_from.g, m_to.g, t),
+                                               mixByte(m_from.b, m_to.b, t)});
     }
 }
 

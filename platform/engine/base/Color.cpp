@@ -11,6 +11,11 @@ std::uint8_t toByte(float value) {
 }
 }  // namespace
 
+std::uint8_t mixByte(std::uint8_t from, std::uint8_t to, float t) {
+    const float value = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+}
+
 const Color3B Color3B::WHITE{255, 255, 255};
 const Color3B Color3B::BLACK{0, 0, 0};
 const Color3B Color3B::RED{255, 0, 0};

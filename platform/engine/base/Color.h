@@ -21,6 +21,10 @@ struct Color3B {
     static const Color3B BLUE;
 };
 
+/// The byte a fraction `t` of the way from `from` to `to`, rounded and clamped to 0..255 (an ease may
+/// carry `t` past 0 or 1).
+std::uint8_t mixByte(std::uint8_t from, std::uint8_t to, float t);
+
 /// A colour of four bytes (red, green, blue, alpha).
 struct Color4B {
     std::uint8_t r = 255;

@@ -126,6 +126,46 @@ TEST_F(IntervalActionsTest, EachActionEndsExactlyOnItsTarget) {
     }
 }
 
+TEST_F(IntervalActionsTest, EaseBackOutOvershootsItsTargetBeforeSettlingOnIt) {
+    // Back-out passes the end by about 8% at 70% of the way and then comes back to it; a byte value
+    // stops at 255 rather than wrapping round.
+    const struct {
+        const char* name;
+        std::function<ActionInterval*()> make;
+        std::function<float(const Node*)> read;
+        float atSevenTenths;
+        float atEnd;
+    } cases[] = {
+        {"MoveTo",
+         [] {
+             return MoveTo::create(1.0f, Vec2{100, 0});
+         },
+         [](const Node* n) { return n->getPositionX(); }, 108.0f, 100.0f},
+        {"MoveBy",
+         [] {
+             return MoveBy::create(1.0f, Vec2{100, 0});
+         },
+         [](const Node* n) { return n->getPositionX(); }, 108.0f, 100.0f},
+        {"ScaleTo", [] { return ScaleTo::create(1.0f, 100.0f); },
+         [](const Node* n) { return n->getScaleX(); }, 108.0f, 100.0f},
+        {"FadeTo", [] { return FadeTo::create(1.0f, 250); },
+         [](const Node* n) { return static_cast<float>(n->getOpacity()); }, 255.0f, 250.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* sprite = makeSprite();
+        sprite->setPosition(0, 0);
+        sprite->setScale(0.0f);
+        sprite->setOpacity(0);
+        sprite->runAction(EaseBackOut::create(c.make()));
+        h.advance(0.7);
+        EXPECT_NEAR(c.read(sprite), c.atSevenTenths, 0.5f);
+        h.advance(0.3);
+        EXPECT_NEAR(c.read(sprite), c.atEnd, 1e-3f);
+        sprite->removeFromParent();
+    }
+}
+
 TEST_F(IntervalActionsTest, IntervalActionsStartFromTheValueAtTheirStart) {
     Sprite* sprite = makeSprite();
     sprite->setScale(0.8f);
