@@ -1,12 +1,277 @@
 #include "shell/CharacterSelection.h"
 
-#include "toolkit/CreatePattern.h"
-#include "toolkit/GameScene.h"
+#include <iterator>
+#include <string>
+#include <utility>
 
-CharacterSelection* CharacterSelection::create() {
-    return createZeroFilled<CharacterSelection>();
+#include "engine/Director.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/services/AudioEngine.h"
+#include "shell/GameGlobals.h"
+#include "shell/LanguageSelection.h"
+#include "shell/Mainscreen.h"
+#include "skeleton/SkeletonNode.h"
+#include "toolkit/HelperFunctions.h"
+#include "toolkit/TransitionRoundFade.h"
+#include "toolkit/demoClass.h"
+
+std::string charLevel_name[10] = {"", "Boy 1", "Boy 2", "Girl 1", "Girl 2", "", "", "", "", ""};
+
+const SceneSetup CharacterSelection::setup{
+    .className = "CharacterSelection",
+    .background = "Ch_bg.png",
+    .particleLayerZ = 100,
+    .texturePurges = 2,
+    .backKey = BackKey::ToScene,
+    .backTarget = &Mainscreen::createScene,
+};
+
+namespace {
+
+constexpr int kIdleTrack = 1;
+constexpr float kHomeFade = 1.2f;
+constexpr float kPulseStep = 0.5f;
+constexpr float kNextPulseStep = 0.2f;
+constexpr float kCardRest = 3.0f;
+constexpr float kNextTapsOff = 2.0f;
+constexpr float kRedirectAfter = 0.5f;
+
+struct Place {
+    float x;
+    float y;
+};
+
+// Cards by character; index 0 is unused.
+constexpr Place kCardPlaces[5] = {{0, 0}, {199, 496}, {199, 226}, {450, 496}, {450, 226}};
+const char* const kSkeletonNames[5] = {"", "Front_Boy_1", "Front_Boy_2", "Front_Girl_1", "Front_Girl_2"};
+
+// Night clothes, bare legs, bubbles, dirt and foam belong to the morning, not to the line-up.
+const char* const kHiddenSlots[] = {"N_L_Sliv",
+                                    "N_R_Sliv",
+                                    "N_Pent",
+                                    "N_Shirt",
+                                    "Character/L_Leg_WO_Shoes",
+                                    "Character/R_Leg_WO_Shoes",
+                                    "face-bubble",
+                                    "face-dirt",
+                                    "Teeth_foam",
+                                    "foam",
+                                    "foam2",
+                                    "foam3",
+                                    "foam4"};
+
+const char* const kReactions[] = {"Idle_Eb", "lookarround_Happy", "Happy", "Left",
+                                  "Happy",   "lookarround_Idle",  "Right", "lookarround_Happy"};
+
+bool hits(const engine::Node* node, const engine::Vec2& point) {
+    return node != nullptr && node->getBoundingBox().containsPoint(point);
 }
 
-engine::Scene* CharacterSelection::createScene() {
-    return wrapInScene(create());
+}  // namespace
+
+bool CharacterSelection::init() {
+    if (!GameScene::init()) {
+        return false;
+    }
+    isMainScreen = false;
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->stopAllEffects();
+    audio->stopBackgroundMusic();
+    audio->playBackgroundMusic("LEVEL SCREEN .mp3", true);
+    scheduleOnce([this](float) { EnableKeyBack(); }, 1.0f, "EnableKeyBack");
+    scheduleOnce([this](float) { DisplayAdd(); }, 1.0f, "DisplayAdd");
+
+    // Whoever comes here starts the day afresh.
+    IsEatOnce = 0;
+    Is_DishDone = 0;
+    Is_canteenEatDone = 0;
+    Which_foodSelect = 0;
+    Isclothonce = 0;
+    Istoiletonce = 0;
+    Isbathonce = 0;
+    IsWashonce = 0;
+    IsPushPop = false;
+    Is_bathComplete = 0;
+    Is_bagonce = 0;
+    Is_alarm_stop = 0;
+    return true;
+}
+
+void CharacterSelection::Create_PlayArea() {
+    buttonScale = isIphone5 ? 0.75f : 1.0f;
+
+    for (int i = 1; i <= 4; ++i) {
+        engine::Sprite* card =
+            createSprite(this, "Ch_" + std::to_string(i) + ".png", 100000.0f, 100000.0f, 0);
+        card->setPosition(kCardPlaces[i].x, kCardPlaces[i].y);
+        card->setScaleX(buttonScale);
+        card->setScaleY(1.0f);
+        cards[i] = card;
+    }
+
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = kSkeletonNames[i];
+        skeleton::SkeletonNode* child =
+            createSkeletonAnimation(this, (name + ".json").c_str(), (name + ".atlas").c_str(), 1.0f,
+                                    engine::Vec2{805.0f, -125.0f}, 2);
+        child->setScaleX(BtnScaleY);
+        child->setScaleY(1.0f);
+        child->setAnimation(kIdleTrack, "Idle", true);
+        child->setOpacity(i == Which_character ? 255 : 0);
+        for (const char* slot : kHiddenSlots) {
+            HideSlot(child, slot);
+        }
+        HideSlotSubStr(child, "Bag");
+        skeletons[i] = child;
+
+        IdleCharacter idle;
+        idle.skeleton = child;
+        idle.reactions.assign(std::begin(kReactions), std::end(kReactions));
+        idle.idleNames = {"Idle", "Idle_Eb"};
+        idle.voiceFile = playerVoice(charLevel_name);
+        idle.speaksOnlyWhenOpaque = true;
+        idleCharacters.push_back(std::move(idle));
+    }
+
+    shadow = createSprite(this, "Common_Shadow.png", 767.0f, 33.0f, 1);
+    shadow->setScale(1.4f);
+
+    homeButton = createSprite(this, "Setting_home.png", 58.0f, 716.0f, 0);
+    languageButton = createSprite(this, "Setting_multi.png", 58.0f, 617.0f, 0);
+    nextButton = createSprite(this, "Setting_next.png", 830.0f, 709.0f, 0);
+    for (engine::Sprite* button : {homeButton, languageButton, nextButton}) {
+        button->setScaleX(buttonScale);
+        button->setScaleY(1.0f);
+    }
+
+    schedule(&GameScene::randomAnimation);
+}
+
+// -- switches --------------------------------------------------------------------
+
+void CharacterSelection::EnableTouch() {
+    touchEnabled = true;
+}
+
+void CharacterSelection::DisableTouch() {
+    touchEnabled = false;
+}
+
+void CharacterSelection::Touch_Method(float seconds) {
+    DisableTouch();
+    unschedule("EnableTouch");
+    scheduleOnce([this](float) { EnableTouch(); }, seconds, "EnableTouch");
+}
+
+void CharacterSelection::EnableKeyBack() {
+    keyBackEnabled = true;
+}
+
+void CharacterSelection::DisableKeyBack() {
+    keyBackEnabled = false;
+}
+
+// -- navigation ------------------------------------------------------------------
+
+void CharacterSelection::Redirect() {
+    // The bedroom hub is not built yet, so the day stops here.
+    engine::log("CharacterSelection: the bedroom hub is not built yet; staying on character selection");
+}
+
+void CharacterSelection::DisplayAdd() {
+    demoClass::Promotion_ShowMoreButton();
+    demoClass::ShowFullScreenAd();
+}
+
+// -- input -----------------------------------------------------------------------
+
+bool CharacterSelection::onTouchesBegan(engine::Touch*, engine::Event*) {
+    if (!touchEnabled) {
+        return true;
+    }
+    for (int i = 1; i <= 4; ++i) {
+        if (hits(cards[i], touchPoint) && !isBusy(cards[i])) {
+            chooseCharacter(i);
+        }
+    }
+    if (hits(languageButton, touchPoint)) {
+        openLanguagePicker();
+    } else if (hits(nextButton, touchPoint)) {
+        goNext();
+    } else if (hits(homeButton, touchPoint)) {
+        goHome();
+    }
+    return true;
+}
+
+void CharacterSelection::chooseCharacter(int character) {
+    TapSound();
+    engine::Sprite* card = cards[character];
+    card->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(kPulseStep, buttonScale + 0.1f * POSX, 1.0f + 0.1f * POSX),
+        engine::ScaleTo::create(kPulseStep, buttonScale, 1.0f), engine::DelayTime::create(kCardRest)));
+    Which_character = character;
+    for (int i = 1; i <= 4; ++i) {
+        skeletons[i]->setOpacity(0);
+    }
+    skeletons[character]->setOpacity(255);
+    skeletons[character]->setAnimation(kIdleTrack, "Happy", false);
+}
+
+void CharacterSelection::pulse(engine::Sprite* button) {
+    button->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(kPulseStep, buttonScale + 0.1f * POSX, 1.0f + 0.1f * POSY),
+        engine::ScaleTo::create(kPulseStep, buttonScale, 1.0f)));
+}
+
+void CharacterSelection::openLanguagePicker() {
+    pulse(languageButton);
+    Touch_Method(1.0f);
+    TapButtonSound();
+    demoClass::Promotion_HideMoreButton();
+    Multi_Level = LanguageSelection::create();
+    if (Multi_Level != nullptr) {
+        addChild(Multi_Level, 500, kLanguagePickerTag);
+        Multi_Level->setScaleX(BtnScaleY);
+    }
+}
+
+void CharacterSelection::goNext() {
+    demoClass::Promotion_HideMoreButton();
+    engine::AudioEngine::getInstance()->playEffect("Other button.mp3");
+    nextButton->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(kNextPulseStep, 1.1f),
+                                 engine::ScaleTo::create(kNextPulseStep, buttonScale, 1.0f)));
+    isMainScreen = false;
+    DisableTouch();
+    scheduleOnce([this](float) { EnableTouch(); }, kNextTapsOff, "EnableTouch");
+    scheduleOnce([this](float) { Redirect(); }, kRedirectAfter, "Redirect");
+}
+
+void CharacterSelection::goHome() {
+    pulse(homeButton);
+    Touch_Method(2.0f);
+    TapButtonSound();
+    demoClass::Promotion_HideMoreButton();
+    engine::Director::getInstance()->replaceScene(
+        TransitionRoundFade::create(kHomeFade, Mainscreen::createScene()));
+}
+
+void CharacterSelection::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
+    if (keyCode != engine::KeyCode::Back || !keyBackEnabled || isBusy(background)) {
+        return;
+    }
+    if (engine::Node* picker = getChildByTag(kLanguagePickerTag)) {
+        removeChild(picker, true);
+        demoClass::Promotion_ShowMoreButton();
+        return;
+    }
+    DisableKeyBack();
+    // Stops the effects, rests the background, fades to the main screen and switches input back on.
+    leaveToBackTarget();
 }
