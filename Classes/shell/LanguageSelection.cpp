@@ -14,8 +14,6 @@
 #include "toolkit/HelperFunctions.h"
 #include "toolkit/demoClass.h"
 
-bool isMainScreen = false;
-LanguageSelection* Multi_Main = nullptr;
 LanguageSelection* Multi_Level = nullptr;
 
 namespace {

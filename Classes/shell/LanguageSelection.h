@@ -58,8 +58,9 @@ private:
     void forgetInGlobals();
 };
 
-/// True while the main screen is the running scene; the popup's close reads it.
+// The popup opened from the main screen and from character selection; the popup clears the one that
+// holds it when it goes. Multi_Level is defined with the popup; isMainScreen and Multi_Main are the main
+// screen's.
 extern bool isMainScreen;
-/// The popup opened from the main screen and from character selection; cleared when it goes.
 extern LanguageSelection* Multi_Main;
 extern LanguageSelection* Multi_Level;

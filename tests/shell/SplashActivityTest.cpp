@@ -32,13 +32,14 @@ TEST(SplashActivity, ShowsTheSplashPictureForAFifthOfASecondThenTheMainScreen) {
 
     game.advance(0.18f);
     EXPECT_NE(game.runningLayer<SplashActivity>(), nullptr);
+    // The splash asks for nothing but hiding the promotion button (the main screen's own calls follow).
+    EXPECT_EQ(game.host().methods(), (std::vector<std::string>{"setTrackerWithTrackingId", "hideMore"}));
     game.advance(0.05f);
     EXPECT_EQ(game.runningLayer<SplashActivity>(), nullptr);
     EXPECT_NE(game.runningLayer<Mainscreen>(), nullptr);
     EXPECT_EQ(engine::Director::getInstance()->getSceneStack().size(), 1u);
 
-    // The splash asks for nothing but hiding the promotion button, and makes no sound.
-    EXPECT_EQ(game.host().methods(), (std::vector<std::string>{"setTrackerWithTrackingId", "hideMore"}));
+    // Nothing has made a sound yet.
     EXPECT_TRUE(game.audio().calls().empty());
 }
 
