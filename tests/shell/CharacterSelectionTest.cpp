@@ -169,6 +169,8 @@ TEST_F(CharacterSelectionTest, ACardChoosesItsChildAndRestsForFourSeconds) {
     EXPECT_EQ(visibleChild(scene), 3);
     EXPECT_EQ(scene->skeletons[3]->getCurrent(1)->getAnimationName(), "Happy");
     EXPECT_EQ(played("Tap button.mp3"), 1);
+    game.step();
+    EXPECT_EQ(played("Girl 1_Happy.mp3"), 1);
     game.advance(0.5);
     EXPECT_GT(scene->cards[3]->getScaleX(), 0.8f);
 
