@@ -44,6 +44,9 @@ protected:
 private:
     friend class ActionManager;
     bool m_startPending = false;
+    /// Run from inside the action pass: the pass it was run in and the frame time left at that moment.
+    unsigned long long m_runInPass = 0;
+    double m_timeLeftWhenRun = 0.0;
 
 protected:
     Node* m_target = nullptr;

@@ -44,6 +44,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->m_target = target;
     action->m_originalTarget = target;
     action->m_startPending = true;
+    action->m_runInPass = m_updating ? m_pass : 0;
+    action->m_timeLeftWhenRun = m_updating ? m_timeLeft : 0.0;
 }
 
 void ActionManager::dropEntry(Entry* entry) {
@@ -204,9 +206,26 @@ void ActionManager::compact() {
     m_entries.erase(end, m_entries.end());
 }
 
+ActionManager::MomentInFrame::MomentInFrame(const Node* target, double timeLeft) {
+    if (target == nullptr) {
+        return;
+    }
+    m_manager = target->getActionManager();
+    m_saved = m_manager->m_timeLeft;
+    m_manager->m_timeLeft = std::clamp(timeLeft, 0.0, m_saved);
+}
+
+ActionManager::MomentInFrame::~MomentInFrame() {
+    if (m_manager) {
+        m_manager->m_timeLeft = m_saved;
+    }
+}
+
 void ActionManager::update(float dt) {
     m_updating = true;
-    // Entries and actions added during the pass are appended and stepped in this pass too.
+    ++m_pass;
+    // Entries and actions added during the pass are appended and stepped in this pass too, by the time
+    // left after the moment they were run; those it does not reach add that time to their first step.
     for (std::size_t e = 0; e < m_entries.size(); ++e) {
         Entry* entry = m_entries[e];
         if (entry->dead || entry->paused) {
@@ -218,11 +237,15 @@ void ActionManager::update(float dt) {
                 continue;
             }
             action->retain();
-            if (action->m_startPending) {
+            const bool starting = action->m_startPending;
+            const double stepTime =
+                starting ? action->m_timeLeftWhenRun + (action->m_runInPass == m_pass ? 0.0 : dt) : dt;
+            m_timeLeft = stepTime;
+            if (starting) {
                 action->m_startPending = false;
                 action->startWithTarget(entry->target);
             }
-            action->step(dt);
+            action->step(static_cast<float>(stepTime));
             // The step may have taken the action off, or dropped the whole entry.
             if (!entry->dead && i < entry->actions.size() && entry->actions[i] == action &&
                 action->isDone()) {
@@ -237,6 +260,7 @@ void ActionManager::update(float dt) {
             action->release();
         }
     }
+    m_timeLeft = 0.0;
     m_updating = false;
     // Empty entries go too, so a target's next action starts a fresh entry.
     m_garbage = true;

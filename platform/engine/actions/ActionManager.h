@@ -40,6 +40,26 @@ public:
     /// Steps every action by `dt` seconds.
     void update(float dt);
 
+    /// Game time from the moment being acted out to the end of the current frame: the frame's whole step
+    /// for an action already running, less for a step a composite reached part-way through the frame,
+    /// 0 outside the action pass. An action run at that moment first steps by only this much, so it
+    /// counts from where its caller's timeline stands.
+    double getTimeLeftInFrame() const { return m_timeLeft; }
+
+    /// Narrows the time left in the frame to `timeLeft` (never widens it) for the scope's life; the
+    /// composites put one around each part they start, step or stop. A null target does nothing.
+    class MomentInFrame {
+    public:
+        MomentInFrame(const Node* target, double timeLeft);
+        ~MomentInFrame();
+        MomentInFrame(const MomentInFrame&) = delete;
+        MomentInFrame& operator=(const MomentInFrame&) = delete;
+
+    private:
+        ActionManager* m_manager = nullptr;
+        double m_saved = 0.0;
+    };
+
 private:
     struct Entry {
         Node* target = nullptr;
@@ -57,6 +77,8 @@ private:
     std::unordered_map<const Node*, Entry*> m_byTarget;
     bool m_updating = false;
     bool m_garbage = false;
+    unsigned long long m_pass = 0;
+    double m_timeLeft = 0.0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -70,8 +71,9 @@ void Repeat::updateTime(double seconds) {
     while (m_round < target && !m_stopped) {
         // Finish this round, then restart the same object for the next.
         m_inner->updateTime(length);
-        m_inner->stop();
         ++m_round;
+        const ActionManager::MomentInFrame moment(m_target, seconds - static_cast<double>(m_round) * length);
+        m_inner->stop();
         m_inner->startWithTarget(m_target);
         if (++spins >= kMaxRoundsPerFrame) {
             log(LogLevel::Warning, "engine", "Repeat: too many rounds in one frame");
@@ -80,6 +82,7 @@ void Repeat::updateTime(double seconds) {
     }
     if (!m_stopped) {
         const double local = seconds - static_cast<double>(m_round) * length;
+        const ActionManager::MomentInFrame moment(m_target, local);
         m_inner->updateTime(local < 0.0 ? 0.0 : (local > length ? length : local));
         if (m_round == last && seconds + kTimeEpsilon >= m_duration) {
             m_finished = true;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/actions/ActionManager.h"
 namespace engine {
 
 namespace {
@@ -36,6 +37,7 @@ void RepeatForever::step(float dt) {
     while (m_inner->isDone() && m_target && rounds++ < kMaxRoundsPerFrame) {
         // Carry the time past the end of the round into the next one.
         const double over = m_inner->getExactElapsed() - m_inner->getExactDuration();
+        const ActionManager::MomentInFrame moment(m_target, over);
         m_inner->stop();
         m_inner->startWithTarget(m_target);
         if (m_inner->getExactDuration() <= 0.0) {

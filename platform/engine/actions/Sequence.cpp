@@ -1,5 +1,7 @@
 #include "engine/actions/Sequence.h"
 
+#include "engine/actions/ActionManager.h"
+
 namespace engine {
 
 Sequence::~Sequence() {
@@ -69,21 +71,26 @@ void Sequence::updateTime(double seconds) {
     // Hold a reference: a step (a call, a removal) may drop this sequence from its node.
     retain();
     while (!m_stopped) {
-        if (m_current < 0 || (m_currentFinished && m_current + 1 < count)) {
+        const bool reached = m_current < 0 || (m_currentFinished && m_current + 1 < count);
+        if (reached) {
             ++m_current;
             m_currentFinished = false;
-            m_steps[static_cast<std::size_t>(m_current)]->startWithTarget(m_target);
-        }
-        if (m_currentFinished) {
+        } else if (m_currentFinished) {
             break;  // the last step has run its course; its stop hook comes with the sequence's
         }
         FiniteTimeAction* step = m_steps[static_cast<std::size_t>(m_current)];
         const double begin = m_current == 0 ? 0.0 : m_ends[static_cast<std::size_t>(m_current - 1)];
         const double end = m_ends[static_cast<std::size_t>(m_current)];
+        // Whatever the step runs counts from the step's own moment in this frame.
+        const ActionManager::MomentInFrame moment(m_target, seconds - begin);
+        if (reached) {
+            step->startWithTarget(m_target);
+        }
         if (seconds + kTimeEpsilon >= end) {
             step->updateTime(end - begin);
             m_currentFinished = true;
             if (m_current + 1 < count) {
+                const ActionManager::MomentInFrame stopMoment(m_target, seconds - end);
                 step->stop();
                 continue;
             }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "ProbeAction.h"
 #include "engine/Engine.h"
 #include "support/EngineHarness.h"
@@ -117,21 +120,61 @@ TEST_F(SequenceTest, SpawnRunsMembersSideBySideAndStopsEachAtItsEnd) {
 }
 
 TEST_F(SequenceTest, ActionsRunInTheCurrentFrameByAStepCountFromItsStart) {
-    // A step that starts a delay on its target: the delay ends when the step's own time would.
+    // A step that starts a delay on its target (as a picture change does): the delay ends in the frame
+    // in which the step's own timeline reaches the same point, wherever the step sits in its timeline.
     auto* sprite = Sprite::create();
     scene->addChild(sprite);
+    auto frame = [this] { return h.director()->getTotalFrames(); };
     unsigned long long innerEnd = 0;
     unsigned long long outerEnd = 0;
-    auto frame = [this] { return h.director()->getTotalFrames(); };
-    sprite->runAction(
-        Sequence::create(CallFunc::create([&] {
-                             sprite->runAction(Sequence::create(
-                                 DelayTime::create(0.5f), CallFunc::create([&] { innerEnd = frame(); })));
-                         }),
-                         DelayTime::create(0.5f), CallFunc::create([&] { outerEnd = frame(); })));
-    h.advance(1.0);
-    EXPECT_NE(outerEnd, 0u);
-    EXPECT_EQ(innerEnd, outerEnd);
+    auto startInner = [&] {
+        sprite->runAction(
+            Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { innerEnd = frame(); })));
+    };
+    auto endOuter = [&] { outerEnd = frame(); };
+    const struct {
+        const char* name;
+        std::function<Action*()> make;
+    } cases[] = {
+        {"first step",
+         [&] {
+             return Sequence::create(CallFunc::create(startInner), DelayTime::create(0.5f),
+                                     CallFunc::create(endOuter));
+         }},
+        {"after a delay",
+         [&] {
+             return Sequence::create(DelayTime::create(0.25f), CallFunc::create(startInner),
+                                     DelayTime::create(0.5f), CallFunc::create(endOuter));
+         }},
+        {"in a nested sequence",
+         [&] {
+             return Sequence::create(DelayTime::create(0.2f),
+                                     Sequence::create(DelayTime::create(0.3f), CallFunc::create(startInner)),
+                                     DelayTime::create(0.5f), CallFunc::create(endOuter));
+         }},
+        {"in a later round of a repeat",
+         [&] {
+             auto round = std::make_shared<int>(0);
+             return RepeatForever::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([=] {
+                                                               ++*round;
+                                                               if (*round == 2) {
+                                                                   startInner();
+                                                               } else if (*round == 4) {
+                                                                   endOuter();
+                                                               }
+                                                           })));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        innerEnd = 0;
+        outerEnd = 0;
+        sprite->runAction(c.make());
+        h.advance(1.5);
+        EXPECT_NE(outerEnd, 0u);
+        EXPECT_EQ(innerEnd, outerEnd);
+        sprite->stopAllActions();
+    }
 }
 
 }  // namespace
