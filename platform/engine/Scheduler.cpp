@@ -186,40 +186,27 @@ void Scheduler::collectGarbage() {
         return;
     }
     m_garbage = false;
-    auto sweepTimers = [this](std::vector<std::unique_ptr<Timer>>& list) {
-        auto end = std::remove_if(list.begin(), list.end(), [this](const std::unique_ptr<Timer>& timer) {
-            if (timer->dead) {
-                releaseState(timer->target);
+    // Timers and updates alike: drop the dead ones and their hold on the target's state.
+    auto sweep = [this](auto& list) {
+        auto end = std::remove_if(list.begin(), list.end(), [this](const auto& item) {
+            if (item->dead) {
+                releaseState(item->target);
                 return true;
             }
             return false;
         });
         list.erase(end, list.end());
     };
-    sweepTimers(m_timers);
-    sweepTimers(m_addedTimers);
-    auto sweepUpdates = [this](std::vector<std::unique_ptr<UpdateEntry>>& list) {
-        auto end =
-            std::remove_if(list.begin(), list.end(), [this](const std::unique_ptr<UpdateEntry>& entry) {
-                if (entry->dead) {
-                    releaseState(entry->target);
-                    return true;
-                }
-                return false;
-            });
-        list.erase(end, list.end());
-    };
-    sweepUpdates(m_updates);
-    sweepUpdates(m_addedUpdates);
+    sweep(m_timers);
+    sweep(m_addedTimers);
+    sweep(m_updates);
+    sweep(m_addedUpdates);
 }
 
 void Scheduler::runTimers(float dt) {
     // Gather what falls due in this frame, earliest due first, equal times in scheduling order.
-    struct Due {
-        Timer* timer;
-        long long dueMicros;
-    };
-    std::vector<Due> due;
+    std::vector<Due>& due = m_due;
+    due.clear();
     for (auto& owned : m_timers) {
         Timer* timer = owned.get();
         if (timer->dead || timer->state->paused) {

@@ -92,6 +92,11 @@ private:
         bool dead = false;
         std::uint64_t order = 0;
     };
+    /// A timer that falls due in this frame, and how long before the frame's end it did (microseconds).
+    struct Due {
+        Timer* timer = nullptr;
+        long long dueMicros = 0;
+    };
     struct KeyHash {
         std::size_t operator()(const std::pair<const void*, std::string>& key) const;
     };
@@ -109,7 +114,7 @@ private:
     std::vector<std::unique_ptr<UpdateEntry>> m_updates;
     std::vector<std::unique_ptr<UpdateEntry>> m_addedUpdates;
     std::unordered_map<const void*, UpdateEntry*> m_updateByTarget;
-    std::vector<Timer*> m_dueScratch;
+    std::vector<Due> m_due;  ///< reused every frame
     std::uint64_t m_nextOrder = 0;
     bool m_updating = false;
     bool m_garbage = false;

@@ -262,8 +262,8 @@ void ActionManager::update(float dt) {
     }
     m_timeLeft = 0.0;
     m_updating = false;
-    // Empty entries go too, so a target's next action starts a fresh entry.
-    m_garbage = true;
+    // Every slot emptied in the pass marked garbage, so emptied entries go too and a target's next
+    // action starts a fresh entry.
     compact();
 }
 
