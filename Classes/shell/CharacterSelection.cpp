@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/Director.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -155,11 +157,11 @@ void CharacterSelection::Create_PlayArea() {
 // -- switches --------------------------------------------------------------------
 
 void CharacterSelection::EnableTouch() {
-    touchEnabled = true;
+    touchListener()->setEnabled(true);
 }
 
 void CharacterSelection::DisableTouch() {
-    touchEnabled = false;
+    touchListener()->setEnabled(false);
 }
 
 void CharacterSelection::Touch_Method(float seconds) {
@@ -169,11 +171,14 @@ void CharacterSelection::Touch_Method(float seconds) {
 }
 
 void CharacterSelection::EnableKeyBack() {
-    keyBackEnabled = true;
+    EnabledKeyBack();
+    keyListener()->setEnabled(true);
 }
 
 void CharacterSelection::DisableKeyBack() {
-    keyBackEnabled = false;
+    if (keyListener() != nullptr) {
+        keyListener()->setEnabled(false);
+    }
 }
 
 // -- navigation ------------------------------------------------------------------
@@ -191,9 +196,6 @@ void CharacterSelection::DisplayAdd() {
 // -- input -----------------------------------------------------------------------
 
 bool CharacterSelection::onTouchesBegan(engine::Touch*, engine::Event*) {
-    if (!touchEnabled) {
-        return true;
-    }
     for (int i = 1; i <= 4; ++i) {
         if (hits(cards[i], touchPoint) && !isBusy(cards[i])) {
             chooseCharacter(i);
@@ -263,7 +265,7 @@ void CharacterSelection::goHome() {
 }
 
 void CharacterSelection::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
-    if (keyCode != engine::KeyCode::Back || !keyBackEnabled || isBusy(background)) {
+    if (keyCode != engine::KeyCode::Back || isBusy(background)) {
         return;
     }
     if (engine::Node* picker = getChildByTag(kLanguagePickerTag)) {

@@ -54,8 +54,6 @@ public:
     /// Indexed by character, 1 to 4.
     engine::Sprite* cards[10] = {};
     skeleton::SkeletonNode* skeletons[10] = {};
-    bool touchEnabled = true;
-    bool keyBackEnabled = false;
 
 private:
     void chooseCharacter(int character);

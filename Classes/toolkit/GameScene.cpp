@@ -123,18 +123,18 @@ bool GameScene::init() {
     Create_PlayArea();
     scheduleOnce([this](float) { EnabledKeyBack(); }, kBackKeyDelay, "EnabledKeyBack");
 
-    auto* touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+    m_touchListener = engine::EventListenerTouchOneByOne::create();
+    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         touchBegan(touch, event);
         return true;
     };
-    touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+    m_touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
         touchMoved(touch, event);
     };
-    touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+    m_touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
         touchEnded(touch, event);
     };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_touchListener, this);
 
     if (setup.perFrameUpdate) {
         scheduleUpdate();

@@ -14,6 +14,7 @@
 namespace engine {
 class Event;
 class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
 class Scene;
 class Sprite;
 class Touch;
@@ -200,12 +201,18 @@ protected:
     void openOrCloseExitQuestion();
     void leaveToBackTarget();
 
+    /// The scene's own listeners, for scenes that switch only their own input (the key listener exists
+    /// once `EnabledKeyBack` has run).
+    engine::EventListenerTouchOneByOne* touchListener() const { return m_touchListener; }
+    engine::EventListenerKeyboard* keyListener() const { return m_keyListener; }
+
 private:
     void touchBegan(engine::Touch* touch, engine::Event* event);
     void touchMoved(engine::Touch* touch, engine::Event* event);
     void touchEnded(engine::Touch* touch, engine::Event* event);
     void purgeTextures(int times);
 
+    engine::EventListenerTouchOneByOne* m_touchListener = nullptr;
     engine::EventListenerKeyboard* m_keyListener = nullptr;
 };
 
