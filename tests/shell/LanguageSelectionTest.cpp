@@ -272,4 +272,47 @@ TEST(LanguagePicker, ATapOutsideEveryButtonDoesNothingAndStaysInThePicker) {
     EXPECT_NE(p.game.runningLayer<PatternScene>(), nullptr);
 }
 
+// The whole road through the two screens that open the picker: the new main screen is built in the
+// chosen language, and character selection is left behind.
+TEST(LanguagePicker, FromEitherScreenTheChoiceRebuildsTheMainScreenInThatLanguage) {
+    struct Case {
+        bool fromMainScreen;
+        int button;
+        bool englishTitle;
+    };
+    for (const Case c : {Case{true, 8, false}, Case{false, 10, true}, Case{false, 6, false}}) {
+        SCOPED_TRACE((c.fromMainScreen ? "main screen, button " : "character selection, button ") +
+                     std::to_string(c.button));
+        harness::GameHarness game(harness::GameBoot{.language = "fr"});
+        ASSERT_TRUE(game.launch());
+        game.advance(0.3);
+        engine::Node* opener = game.runningLayer<Mainscreen>();
+        ASSERT_NE(opener, nullptr);
+        if (c.fromMainScreen) {
+            game.advance(6.0);
+            game.tap({53, 421});
+        } else {
+            game.director()->replaceScene(CharacterSelection::createScene());
+            game.step();
+            opener = game.runningLayer<CharacterSelection>();
+            ASSERT_NE(opener, nullptr);
+            game.advance(1.1);
+            game.tap({58, 617});
+        }
+        ASSERT_NE(dynamic_cast<LanguageSelection*>(opener->getChildByTag(LanguageSelection::kTag)), nullptr);
+        game.advance(1.1);  // the opening button's input pause
+        game.tap(at(button(c.button)));
+        game.advance(0.35);
+        auto* screen = game.runningLayer<Mainscreen>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_NE(screen, opener);
+        EXPECT_TRUE(isMainScreen);
+        EXPECT_EQ(LanguageID, button(c.button).language);
+        EXPECT_EQ(screen->englishTitle, c.englishTitle);
+        EXPECT_EQ(game.store().getIntegerForKey("MyMultiLanguageID"), button(c.button).language);
+        EXPECT_EQ(Multi_Main, nullptr);
+        EXPECT_EQ(Multi_Level, nullptr);
+    }
+}
+
 }  // namespace
