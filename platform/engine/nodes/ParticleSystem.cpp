@@ -27,6 +27,12 @@ float number(const ValueMap& dictionary, const char* key, float fallback = 0.0f)
     return it == dictionary.end() ? fallback : it->second.asFloat();
 }
 
+// A whole number from the file; out-of-range and non-numbers saturate instead of being undefined.
+int whole(const ValueMap& dictionary, const char* key, int fallback = 0) {
+    auto it = dictionary.find(key);
+    return it == dictionary.end() ? fallback : it->second.asInt();
+}
+
 Color4F colour(const ValueMap& dictionary, const std::string& prefix) {
     return {number(dictionary, (prefix + "Red").c_str()), number(dictionary, (prefix + "Green").c_str()),
             number(dictionary, (prefix + "Blue").c_str()), number(dictionary, (prefix + "Alpha").c_str())};
@@ -154,12 +160,12 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& na
         return false;
     }
     setAnchorPoint(Vec2{0.5f, 0.5f});
-    m_totalParticles = std::clamp(int(number(d, "maxParticles")), 0, maxParticles);
+    m_totalParticles = std::clamp(whole(d, "maxParticles"), 0, maxParticles);
     m_duration = number(d, "duration", -1.0f);
     if (m_duration < 0.0f) {
         m_duration = -1.0f;
     }
-    m_mode = int(number(d, "emitterType")) == 1 ? Mode::Radius : Mode::Gravity;
+    m_mode = whole(d, "emitterType") == 1 ? Mode::Radius : Mode::Gravity;
     m_life = std::max(number(d, "particleLifespan"), 0.0f);
     m_lifeVar = number(d, "particleLifespanVariance");
     m_angle = number(d, "angle");
@@ -191,8 +197,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& na
     m_startSpinVar = number(d, "rotationStartVariance");
     m_endSpin = number(d, "rotationEnd");
     m_endSpinVar = number(d, "rotationEndVariance");
-    m_blend = {blendFactor(int(number(d, "blendFuncSource", 0x302)), BlendFactor::SrcAlpha),
-               blendFactor(int(number(d, "blendFuncDestination", 1)), BlendFactor::One)};
+    m_blend = {blendFactor(whole(d, "blendFuncSource", 0x302), BlendFactor::SrcAlpha),
+               blendFactor(whole(d, "blendFuncDestination", 1), BlendFactor::One)};
     m_emissionRate = number(d, "emissionRate");
     if (m_emissionRate <= 0.0f && m_life > 0.0f) {
         m_emissionRate = float(m_totalParticles) / m_life;

@@ -186,6 +186,21 @@ TEST_F(ParticleSystemTest, RadiusModeAndEmbeddedPictures) {
     }
 }
 
+TEST_F(ParticleSystemTest, OutOfRangeCountsInAFileAreCappedNotWrapped) {
+    const struct {
+        const char* maxParticles;
+        int total;
+    } cases[] = {{"1e30", 16000}, {"-1e30", 0}, {"nan", 0}, {"12.9", 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxParticles);
+        assets.write("odd.plist", plist(std::string("<key>maxParticles</key><real>") + c.maxParticles +
+                                        "</real><key>emitterType</key><real>1e30</real>"));
+        ParticleSystem* odd = ParticleSystem::create("odd.plist");
+        EXPECT_EQ(odd->getTotalParticles(), c.total);
+        EXPECT_EQ(odd->getEmitterMode(), ParticleSystem::Mode::Gravity);
+    }
+}
+
 TEST_F(ParticleSystemTest, AMissingFileGivesAnEmptySystemAndALogLine) {
     engine.clearLog();
     ParticleSystem* nothing = ParticleSystem::create("eatingCrumbs.plist");
