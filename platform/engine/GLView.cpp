@@ -59,30 +59,23 @@ Vec2 GLView::getVisibleOrigin() const {
     return Vec2{};
 }
 
-float GLView::getScaleX() const {
+Vec2 GLView::scales() const {
     const Size design = getDesignResolutionSize();
-    if (design.width <= 0.0f) {
-        return 1.0f;
-    }
-    const float x = m_frameSize.width / design.width;
+    const float x = design.width > 0.0f ? m_frameSize.width / design.width : 1.0f;
+    const float y = design.height > 0.0f ? m_frameSize.height / design.height : 1.0f;
     if (m_policy == ResolutionPolicy::ShowAll && m_hasDesignResolution) {
-        const float y = design.height > 0.0f ? m_frameSize.height / design.height : x;
-        return x < y ? x : y;
+        const float both = x < y ? x : y;
+        return {both, both};
     }
-    return x;
+    return {x, y};
+}
+
+float GLView::getScaleX() const {
+    return scales().x;
 }
 
 float GLView::getScaleY() const {
-    const Size design = getDesignResolutionSize();
-    if (design.height <= 0.0f) {
-        return 1.0f;
-    }
-    const float y = m_frameSize.height / design.height;
-    if (m_policy == ResolutionPolicy::ShowAll && m_hasDesignResolution) {
-        const float x = design.width > 0.0f ? m_frameSize.width / design.width : y;
-        return x < y ? x : y;
-    }
-    return y;
+    return scales().y;
 }
 
 Rect GLView::getViewportRect() const {

@@ -65,6 +65,9 @@ protected:
     GLView() = default;
 
 private:
+    /// Frame pixels per design unit in x and y (equal under show-all).
+    Vec2 scales() const;
+
     std::string m_viewName;
     Size m_frameSize{1024.0f, 768.0f};
     Size m_designSize;
