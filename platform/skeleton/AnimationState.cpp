@@ -120,6 +120,8 @@ void AnimationState::update(float delta) {
             TrackEntry& e = *t.current;
             if (e.m_next && e.m_trackTime >= e.m_next->m_startAt) {
                 std::unique_ptr<TrackEntry> next = std::move(e.m_next);
+                // The successor began at its start time, not now: keeps long queues in step.
+                next->m_trackTime = e.m_trackTime - next->m_startAt;
                 t.replaced.push_back(&e.getAnimation());
                 retire(std::move(t.current));
                 t.current = std::move(next);

@@ -43,8 +43,9 @@ private:
 ///
 /// Timing: `update` first hands over entries whose time passed their end in an earlier update, then
 /// advances time. So an entry whose time passes its end stays the current entry for the rest of that
-/// frame, and its successor (or an empty track) shows from the next update on. An entry that ends with
-/// nothing queued leaves the pose as it was. Pointers to entries stay valid until the update after the
+/// frame, and its successor (or an empty track) shows from the next update on; the successor's time
+/// counts from the moment it was due, so a long queue keeps to the sum of its lengths. An entry that ends
+/// with nothing queued leaves the pose as it was. Pointers to entries stay valid until the update after the
 /// entry left its track.
 class AnimationState {
 public:

@@ -3,6 +3,7 @@
 #include "Fixture.h"
 #include "skeleton/AnimationState.h"
 #include "skeleton/Skeleton.h"
+#include "skeleton/SkeletonJson.h"
 
 namespace skeleton {
 namespace {
@@ -59,6 +60,40 @@ TEST_F(Tracks, QueuedEntryTakesOverTheUpdateAfterTheEndPassed) {
     step();
     EXPECT_EQ(playing(), "wave");
     EXPECT_NEAR(state.getCurrent(0)->getTrackTime(), frame, 1e-6);
+}
+
+TEST(TrackTiming, LongQueuesKeepToTheSumOfTheirLengths) {
+    // Lengths that are not whole frames: each hand-over carries the time past the end into the next
+    // entry, so a long queue stays in step with a sound timeline built from the same lengths.
+    const auto data = SkeletonJson::read(R"({"bones": [{"name": "root"}], "animations": {
+        "swing": {"bones": {"root": {"rotate": [{"value": 0}, {"time": 0.51, "value": 30}]}}},
+        "short": {"bones": {"root": {"rotate": [{"value": 0}, {"time": 0.105, "value": 30}]}}}}})",
+                                         test::fixtureAtlas());
+    ASSERT_TRUE(data) << data.error;
+    for (const char* name : {"swing", "short"}) {
+        AnimationState state(data.value);
+        const int count = 60;
+        for (int i = 0; i < count; ++i) {
+            state.addAnimation(0, name, false, 0);
+        }
+        const double length = data.value->findAnimation(name)->getDuration();
+        std::vector<int> startFrames;
+        const TrackEntry* shown = state.getCurrent(0);
+        for (int f = 1; state.getCurrent(0) != nullptr && f < 10000; ++f) {
+            state.update(frame);
+            if (state.getCurrent(0) != shown) {
+                shown = state.getCurrent(0);
+                startFrames.push_back(f);
+            }
+        }
+        ASSERT_EQ(startFrames.size(), static_cast<std::size_t>(count)) << name;  // the last one leaves
+        for (int k = 1; k < count; ++k) {
+            // Entry k starts at k lengths; it shows from the update after that time is passed.
+            const double due = k * length * 60.0;
+            EXPECT_GE(startFrames[static_cast<std::size_t>(k - 1)], due) << name << " entry " << k;
+            EXPECT_LE(startFrames[static_cast<std::size_t>(k - 1)], due + 2.0) << name << " entry " << k;
+        }
+    }
 }
 
 TEST_F(Tracks, OnceEntryWithNothingQueuedEmptiesTheTrackAndKeepsItsLastPose) {
