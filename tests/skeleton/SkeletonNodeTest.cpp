@@ -58,6 +58,37 @@ TEST_F(SkeletonNodes, AnimateFromTheirOwnScheduleAndIndependently) {
     EXPECT_EQ(b->getCurrent(1), nullptr);
 }
 
+TEST_F(SkeletonNodes, APerFrameWatchSeesTheEndedEntryBeforeItsSuccessorTakesOver) {
+    // A ride's slow-down watch: every frame, once the current entry has played through while more is
+    // queued, it drops the rest and queues its own chain.
+    SkeletonNode* node = addNode();
+    node->setAnimation(0, "jump", false);
+    node->addAnimation(0, "idle", false);
+    node->addAnimation(0, "idle", false);
+    int fired = 0;
+    int frames = 0;
+    scene->schedule(
+        [&](float) {
+            ++frames;
+            TrackEntry* current = node->getCurrent(0);
+            if (current == nullptr || current->getNext() == nullptr ||
+                current->getTrackTime() < current->getAnimationEnd()) {
+                return;
+            }
+            ++fired;
+            EXPECT_EQ(current->getAnimationName(), "jump");
+            EXPECT_EQ(frames, 30);  // the frame whose update passed the 0.5 s end
+            node->clearTrack(0);
+            node->addAnimation(0, "wave", false);
+        },
+        "watch");
+    step(45);
+    EXPECT_EQ(fired, 1);
+    ASSERT_NE(node->getCurrent(0), nullptr);
+    EXPECT_EQ(node->getCurrent(0)->getAnimationName(), "wave");
+    EXPECT_EQ(node->getCurrent(0)->getNext(), nullptr);
+}
+
 TEST_F(SkeletonNodes, BoneWorldPositionFollowsTheAnimationInNodeSpace) {
     SkeletonNode* node = addNode();
     node->setPosition(300, 200);
