@@ -1046,9 +1046,9 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
         }
     }
 
-    // Constraint, deform and event keys are not applied, but they still make the animation longer.
     readDeforms(map, at, data, timelines, duration);
 
+    // Constraint and event keys are not applied, but they still make the animation longer.
     for (const char* section : {"ik", "transform", "path", "physics", "events"}) {
         const Json keys = map[section];
         if (!keys.isAbsent()) {
