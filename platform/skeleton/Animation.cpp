@@ -1,6 +1,7 @@
 #include "skeleton/Animation.h"
 
 #include <algorithm>
+#include <array>
 
 #include "skeleton/Skeleton.h"
 
@@ -12,23 +13,40 @@ int Timeline::frameAt(float time) const {
     return static_cast<int>(it - times.begin()) - 1;
 }
 
+namespace {
+
+// Bernstein weights of the cubic at each sample point s = i / bezierSamples, i = 1..bezierSamples.
+struct BezierWeights {
+    std::array<std::array<float, 4>, Timeline::bezierSamples> k;
+    constexpr BezierWeights() : k() {
+        for (int i = 0; i < Timeline::bezierSamples; ++i) {
+            const float s = static_cast<float>(i + 1) / Timeline::bezierSamples;
+            const float r = 1.0f - s;
+            k[static_cast<std::size_t>(i)] = {r * r * r, 3 * r * r * s, 3 * r * s * s, s * s * s};
+        }
+    }
+};
+constexpr BezierWeights bezierWeights;
+
+}  // namespace
+
 void Timeline::setBezier(int frame, const float* controls) {
     const std::size_t f = static_cast<std::size_t>(frame);
     curves[f] = CurveType::Bezier;
     bezierStart[f] = static_cast<int>(samples.size());
     const float t0 = times[f], t1 = times[f + 1];
+    const std::size_t first = samples.size();
+    samples.resize(first + static_cast<std::size_t>(channels) * bezierSamples * 2);
+    float* out = samples.data() + first;
     for (int ch = 0; ch < channels; ++ch) {
         const float v0 = values[f * channels + ch], v1 = values[(f + 1) * channels + ch];
         const float* c = controls + 4 * ch;
         // The curve's time must not run backwards: keep the handles inside the segment.
         const float cx1 = std::clamp(c[0], t0, t1), cy1 = c[1];
         const float cx2 = std::clamp(c[2], t0, t1), cy2 = c[3];
-        for (int i = 1; i <= bezierSamples; ++i) {
-            const float s = static_cast<float>(i) / bezierSamples;
-            const float r = 1.0f - s;
-            const float k0 = r * r * r, k1 = 3 * r * r * s, k2 = 3 * r * s * s, k3 = s * s * s;
-            samples.push_back(k0 * t0 + k1 * cx1 + k2 * cx2 + k3 * t1);
-            samples.push_back(k0 * v0 + k1 * cy1 + k2 * cy2 + k3 * v1);
+        for (const auto& k : bezierWeights.k) {
+            *out++ = k[0] * t0 + k[1] * cx1 + k[2] * cx2 + k[3] * t1;
+            *out++ = k[0] * v0 + k[1] * cy1 + k[2] * cy2 + k[3] * v1;
         }
     }
 }

@@ -15,7 +15,7 @@ const std::string& emptyText() {
 
 // Builds the tree from parse events: a stack of open containers, each new value linked after its
 // parent's last child.
-struct JsonTreeBuilder : nlohmann::json_sax<nlohmann::json> {
+struct JsonTreeBuilder final : nlohmann::json_sax<nlohmann::json> {
     using Node = JsonTree::Node;
     using Type = JsonValue::Type;
 
@@ -193,7 +193,10 @@ JsonValue JsonValue::operator[](std::string_view key) const {
     }
     for (std::uint32_t i = m_tree->m_nodes[m_index].firstChild; i != JsonTree::none;
          i = m_tree->m_nodes[i].next) {
-        if (m_tree->textAt(m_tree->m_nodes[i].key) == key) {
+        // Lengths first: most members of an object differ in length from the key sought.
+        const std::string& name = m_tree->textAt(m_tree->m_nodes[i].key);
+        if (name.size() == key.size() &&
+            std::char_traits<char>::compare(name.data(), key.data(), key.size()) == 0) {
             return {m_tree, i};
         }
     }

@@ -31,7 +31,7 @@ const char* typeName(const Json& j) {
     return j.typeName();
 }
 
-float number(const Json& obj, const char* key, float def, const std::string& where) {
+float number(const Json& obj, std::string_view key, float def, const std::string& where) {
     const Json v = obj[key];
     if (v.isMissing()) {
         return def;
@@ -46,7 +46,7 @@ float number(const Json& obj, const char* key, float def, const std::string& whe
     return static_cast<float>(n);
 }
 
-std::string text(const Json& obj, const char* key, const std::string& def, const std::string& where) {
+std::string text(const Json& obj, std::string_view key, const std::string& def, const std::string& where) {
     const Json v = obj[key];
     if (v.isMissing()) {
         return def;
@@ -57,7 +57,7 @@ std::string text(const Json& obj, const char* key, const std::string& def, const
     return v.asString();
 }
 
-std::string requiredText(const Json& obj, const char* key, const std::string& where) {
+std::string requiredText(const Json& obj, std::string_view key, const std::string& where) {
     const Json v = obj[key];
     if (v.isMissing()) {
         fail(where + " has no " + inQuotes(key));
@@ -68,7 +68,7 @@ std::string requiredText(const Json& obj, const char* key, const std::string& wh
     return v.asString();
 }
 
-std::optional<Json> member(const Json& obj, const char* key, Json::Type type, const std::string& where) {
+std::optional<Json> member(const Json& obj, std::string_view key, Json::Type type, const std::string& where) {
     const Json v = obj[key];
     if (v.isMissing()) {
         return std::nullopt;
@@ -80,11 +80,11 @@ std::optional<Json> member(const Json& obj, const char* key, Json::Type type, co
     return v;
 }
 
-std::optional<Json> arrayMember(const Json& obj, const char* key, const std::string& where) {
+std::optional<Json> arrayMember(const Json& obj, std::string_view key, const std::string& where) {
     return member(obj, key, Json::Type::Array, where);
 }
 
-std::optional<Json> objectMember(const Json& obj, const char* key, const std::string& where) {
+std::optional<Json> objectMember(const Json& obj, std::string_view key, const std::string& where) {
     return member(obj, key, Json::Type::Object, where);
 }
 
@@ -133,7 +133,7 @@ int whole(float value, int low, int high, const std::string& where) {
     return static_cast<int>(value);
 }
 
-Color colorMember(const Json& obj, const char* key, const std::string& where) {
+Color colorMember(const Json& obj, std::string_view key, const std::string& where) {
     const std::string hex = text(obj, key, "", where);
     return hex.empty() ? Color{} : parseColor(hex, where);
 }
@@ -154,6 +154,12 @@ float latestTime(const Json& j) {
     }
     return latest;
 }
+
+// A bezier key as read: its frame and control values, at most four channels of four.
+struct Bezier {
+    std::size_t frame;
+    std::array<float, 16> c;
+};
 
 struct LinkedMesh {
     Attachment* mesh;
@@ -199,6 +205,8 @@ private:
     float m_scale;
     int m_major = 4;
     std::vector<LinkedMesh> m_linked;
+    // Reused by every timeline, so reading allocates for it once.
+    std::vector<Bezier> m_beziers;
     std::unordered_map<const Attachment*, std::vector<float>> m_regionUVs;
 };
 
@@ -638,12 +646,8 @@ void Reader::readCurves(const Json& keys, Timeline& tl, const std::string& where
     tl.values.resize(n * static_cast<std::size_t>(ch));
     tl.curves.assign(n, CurveType::Linear);
     tl.bezierStart.assign(n, -1);
-    // Bezier keys: the frame and its control values, at most four channels of four.
-    struct Bezier {
-        std::size_t frame;
-        std::array<float, 16> c;
-    };
-    std::vector<Bezier> beziers;
+    std::vector<Bezier>& beziers = m_beziers;
+    beziers.clear();
     float v[4];
     std::size_t i = 0;
     for (const Json key : keys) {
@@ -716,6 +720,7 @@ void Reader::readCurves(const Json& keys, Timeline& tl, const std::string& where
             }
         }
     }
+    tl.samples.reserve(beziers.size() * static_cast<std::size_t>(ch) * Timeline::bezierSamples * 2);
     for (const Bezier& bezier : beziers) {
         const std::size_t frame = bezier.frame;
         const auto& c = bezier.c;
