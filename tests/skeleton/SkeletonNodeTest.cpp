@@ -165,6 +165,11 @@ TEST_F(SkeletonNodes, DrawSlotColourAlphaAndOwnOpacity) {
     ASSERT_EQ(vertices.size(), 8u);
     EXPECT_EQ(vertices[0].color.a, 128);
     EXPECT_EQ(vertices[4].color.a, 64);
+    // The fixture's page is premultiplied: colour fades with alpha, and the blend adds it as it is.
+    EXPECT_EQ(vertices[0].color.r, 128);
+    EXPECT_EQ(vertices[4].color.g, 64);
+    EXPECT_EQ(renderer.getDraws()[0].blend.src, engine::BlendFactor::One);
+    EXPECT_EQ(renderer.getDraws()[0].blend.dst, engine::BlendFactor::OneMinusSrcAlpha);
 
     node->setOpacity(0);
     step();
