@@ -18,7 +18,8 @@ public:
     const std::string& getAnimationName() const { return m_animation->getName(); }
     int getTrackIndex() const { return m_track; }
     bool getLoop() const { return m_loop; }
-    /// Seconds this entry has played (not wrapped for loops).
+    /// Seconds this entry has played (not wrapped for loops); at or past `getAnimationEnd` for the rest of
+    /// the frame in which it played through, before its successor takes over.
     float getTrackTime() const { return static_cast<float>(m_trackTime); }
     /// The length of one pass of its animation, in seconds.
     float getAnimationEnd() const { return m_animation->getDuration(); }

@@ -67,7 +67,8 @@ public:
     /// Writes the world (skeleton-space) x, y of every vertex of the slot's attachment into `out`;
     /// returns the vertex count, 0 when the slot shows nothing drawable.
     int computeWorldVertices(const Slot& slot, std::vector<float>& out) const;
-    /// Extent of every drawable attachment in skeleton space; false when there is none.
+    /// Extent of every drawable attachment in skeleton space, slots hidden by alpha included; false (and
+    /// all zero) when there is none.
     bool getBounds(float& minX, float& minY, float& maxX, float& maxY) const;
 
 private:

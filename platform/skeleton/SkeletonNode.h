@@ -60,7 +60,8 @@ public:
     engine::Vec2 getBoneWorldPosition(const std::string& name) const;
 
     // -- node ------------------------------------------------------------------
-    /// The extent of the current pose's attachments carried into the parent's space.
+    /// The extent of the pose's attachments as of the last update (hidden slots included), carried into
+    /// the parent's space: an axis-aligned box that holds under mirroring and rotation.
     engine::Rect getBoundingBox() const override;
     void update(float delta) override;
     void draw(engine::Renderer& renderer, const engine::AffineTransform& worldTransform,
