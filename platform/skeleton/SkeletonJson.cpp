@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "skeleton/JsonTree.h"
 
@@ -131,6 +132,18 @@ int whole(float value, int low, int high, const std::string& where) {
              " to " + std::to_string(high));
     }
     return static_cast<int>(value);
+}
+
+// The value named in a table of names; `unknown` starts the error text for any other name.
+template <class E, std::size_t N>
+E byName(const std::pair<std::string_view, E> (&table)[N], std::string_view name,
+         const std::string& unknown) {
+    for (const auto& [key, value] : table) {
+        if (key == name) {
+            return value;
+        }
+    }
+    fail(unknown + inQuotes(name));
 }
 
 Color colorMember(const Json& obj, std::string_view key, const std::string& where) {
@@ -344,20 +357,15 @@ void Reader::readBones(const Json& list, std::vector<BoneData>& bones) {
         bone.scaleY = number(map, "scaleY", 1.0f, at);
         bone.shearX = number(map, "shearX", 0.0f, at);
         bone.shearY = number(map, "shearY", 0.0f, at);
+        static constexpr std::pair<std::string_view, TransformMode> modes[] = {
+            {"normal", TransformMode::Normal},
+            {"onlyTranslation", TransformMode::OnlyTranslation},
+            {"noRotationOrReflection", TransformMode::NoRotationOrReflection},
+            {"noScale", TransformMode::NoScale},
+            {"noScaleOrReflection", TransformMode::NoScaleOrReflection},
+        };
         const std::string mode = text(map, "transform", text(map, "inherit", "normal", at), at);
-        if (mode == "normal") {
-            bone.transform = TransformMode::Normal;
-        } else if (mode == "onlyTranslation") {
-            bone.transform = TransformMode::OnlyTranslation;
-        } else if (mode == "noRotationOrReflection") {
-            bone.transform = TransformMode::NoRotationOrReflection;
-        } else if (mode == "noScale") {
-            bone.transform = TransformMode::NoScale;
-        } else if (mode == "noScaleOrReflection") {
-            bone.transform = TransformMode::NoScaleOrReflection;
-        } else {
-            fail(at + " has unknown transform mode " + inQuotes(mode));
-        }
+        bone.transform = byName(modes, mode, at + " has unknown transform mode ");
         bones.push_back(std::move(bone));
     }
 }
@@ -385,18 +393,13 @@ void Reader::readSlots(const Json& list, const std::vector<BoneData>& bones, std
         slot.bone = it->index;
         slot.color = colorMember(map, "color", at);
         slot.attachmentName = text(map, "attachment", "", at);
-        const std::string blend = text(map, "blend", "normal", at);
-        if (blend == "normal") {
-            slot.blend = BlendMode::Normal;
-        } else if (blend == "additive") {
-            slot.blend = BlendMode::Additive;
-        } else if (blend == "multiply") {
-            slot.blend = BlendMode::Multiply;
-        } else if (blend == "screen") {
-            slot.blend = BlendMode::Screen;
-        } else {
-            fail(at + " has unknown blend mode " + inQuotes(blend));
-        }
+        static constexpr std::pair<std::string_view, BlendMode> blends[] = {
+            {"normal", BlendMode::Normal},
+            {"additive", BlendMode::Additive},
+            {"multiply", BlendMode::Multiply},
+            {"screen", BlendMode::Screen},
+        };
+        slot.blend = byName(blends, text(map, "blend", "normal", at), at + " has unknown blend mode ");
         slots.push_back(std::move(slot));
     }
 }
