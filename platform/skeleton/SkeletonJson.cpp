@@ -146,6 +146,43 @@ E byName(const std::pair<std::string_view, E> (&table)[N], std::string_view name
     fail(unknown + inQuotes(name));
 }
 
+// The bone or slot of that name among those read so far, or null.
+template <class T>
+const T* findByName(const std::vector<T>& list, std::string_view name) {
+    for (const T& item : list) {
+        if (item.name == name) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+// The index of the bone or slot of that name among those read so far; fails with `unknown` and the
+// name in quotes when there is none.
+template <class T>
+int indexOf(const std::vector<T>& list, std::string_view name, const std::string& unknown) {
+    const T* item = findByName(list, name);
+    if (item == nullptr) {
+        fail(unknown + inQuotes(name));
+    }
+    return item->index;
+}
+
+// Starts the next bone or slot: its "name", which no earlier one may share, and its index. Returns how
+// error texts name it.
+template <class T>
+std::string readNamed(const Json& map, const std::vector<T>& earlier, const char* kind, T& item) {
+    const std::string where = std::string(kind) + " " + std::to_string(earlier.size());
+    requireObject(map, where);
+    item.name = requiredText(map, "name", where);
+    const std::string at = std::string(kind) + " " + inQuotes(item.name);
+    if (findByName(earlier, item.name) != nullptr) {
+        fail(at + " appears twice");
+    }
+    item.index = static_cast<int>(earlier.size());
+    return at;
+}
+
 Color colorMember(const Json& obj, std::string_view key, const std::string& where) {
     const std::string hex = text(obj, key, "", where);
     return hex.empty() ? Color{} : parseColor(hex, where);
@@ -200,7 +237,7 @@ private:
     void readSkin(const std::string& name, const Json& attachments, const std::vector<SlotData>& slots,
                   std::vector<std::unique_ptr<Skin>>& skins);
     std::unique_ptr<Attachment> readAttachment(const Json& map, const std::string& key, int slot,
-                                               const std::string& skin, const std::string& where);
+                                               const std::string& where);
     const AtlasRegion& region(const std::string& path, const std::string& where) const;
     std::string regionName(const Json& map, const std::string& path, const std::string& where) const;
     void setMeshUVs(Attachment& mesh, const std::vector<float>& regionUVs) const;
@@ -277,12 +314,7 @@ void Reader::readIk(const Json& root, const std::vector<BoneData>& bones, std::v
         return;
     }
     auto boneIndex = [&](const std::string& name, const std::string& where) {
-        const auto it =
-            std::find_if(bones.begin(), bones.end(), [&](const BoneData& b) { return b.name == name; });
-        if (it == bones.end()) {
-            fail(where + " names unknown bone " + inQuotes(name));
-        }
-        return it->index;
+        return indexOf(bones, name, where + " names unknown bone ");
     };
     for (const Json map : *list) {
         const std::string where = "ik constraint " + std::to_string(ik.size());
@@ -327,25 +359,11 @@ void Reader::readAnimations(const Json& root, const SkeletonData& data, std::vec
 void Reader::readBones(const Json& list, std::vector<BoneData>& bones) {
     bones.reserve(list.size());
     for (const Json& map : list) {
-        const std::string where = "bone " + std::to_string(bones.size());
-        requireObject(map, where);
         BoneData bone;
-        bone.name = requiredText(map, "name", where);
-        const std::string at = "bone " + inQuotes(bone.name);
-        for (const BoneData& other : bones) {
-            if (other.name == bone.name) {
-                fail(at + " appears twice");
-            }
-        }
-        bone.index = static_cast<int>(bones.size());
+        const std::string at = readNamed(map, bones, "bone", bone);
         const std::string parent = text(map, "parent", "", at);
         if (!parent.empty()) {
-            const auto it =
-                std::find_if(bones.begin(), bones.end(), [&](const BoneData& b) { return b.name == parent; });
-            if (it == bones.end()) {
-                fail(at + " has unknown parent " + inQuotes(parent));
-            }
-            bone.parent = it->index;
+            bone.parent = indexOf(bones, parent, at + " has unknown parent ");
         } else if (!bones.empty()) {
             fail(at + " has no parent; only the first bone may be the root");
         }
@@ -373,24 +391,9 @@ void Reader::readBones(const Json& list, std::vector<BoneData>& bones) {
 void Reader::readSlots(const Json& list, const std::vector<BoneData>& bones, std::vector<SlotData>& slots) {
     slots.reserve(list.size());
     for (const Json& map : list) {
-        const std::string where = "slot " + std::to_string(slots.size());
-        requireObject(map, where);
         SlotData slot;
-        slot.name = requiredText(map, "name", where);
-        const std::string at = "slot " + inQuotes(slot.name);
-        for (const SlotData& other : slots) {
-            if (other.name == slot.name) {
-                fail(at + " appears twice");
-            }
-        }
-        slot.index = static_cast<int>(slots.size());
-        const std::string bone = requiredText(map, "bone", at);
-        const auto it =
-            std::find_if(bones.begin(), bones.end(), [&](const BoneData& b) { return b.name == bone; });
-        if (it == bones.end()) {
-            fail(at + " has unknown bone " + inQuotes(bone));
-        }
-        slot.bone = it->index;
+        const std::string at = readNamed(map, slots, "slot", slot);
+        slot.bone = indexOf(bones, requiredText(map, "bone", at), at + " has unknown bone ");
         slot.color = colorMember(map, "color", at);
         slot.attachmentName = text(map, "attachment", "", at);
         static constexpr std::pair<std::string_view, BlendMode> blends[] = {
@@ -410,17 +413,13 @@ void Reader::readSkin(const std::string& name, const Json& attachments, const st
     for (const Json atts : attachments) {
         const std::string& slotName = atts.key();
         const std::string at = "skin " + inQuotes(name) + ", slot " + inQuotes(slotName);
-        const auto it =
-            std::find_if(slots.begin(), slots.end(), [&](const SlotData& s) { return s.name == slotName; });
-        if (it == slots.end()) {
-            fail("skin " + inQuotes(name) + " names unknown slot " + inQuotes(slotName));
-        }
+        const int slot = indexOf(slots, slotName, "skin " + inQuotes(name) + " names unknown slot ");
         requireObject(atts, at);
         for (const Json map : atts) {
             const std::string& key = map.key();
             const std::string where = at + ", attachment " + inQuotes(key);
             requireObject(map, where);
-            skin->add(it->index, key, readAttachment(map, key, it->index, name, where));
+            skin->add(slot, key, readAttachment(map, key, slot, where));
         }
     }
     skins.push_back(std::move(skin));
@@ -467,7 +466,7 @@ void Reader::setMeshUVs(Attachment& mesh, const std::vector<float>& regionUVs) c
 }
 
 std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::string& key, int slot,
-                                                   const std::string& skin, const std::string& where) {
+                                                   const std::string& where) {
     auto att = std::make_unique<Attachment>();
     const std::string type = text(map, "type", "region", where);
     att->name = text(map, "name", key, where);
@@ -601,7 +600,6 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::s
         }
         setMeshUVs(*att, regionUVs);
         m_regionUVs[att.get()] = std::move(regionUVs);
-        (void)skin;
         return att;
     }
 
