@@ -4,48 +4,46 @@
 
 namespace skeleton {
 
-namespace {
-
-const std::string& emptyText() {
-    static const std::string empty;
-    return empty;
-}
-
-}  // namespace
-
-// Builds the tree from parse events: a stack of open containers, each new value linked after its
-// parent's last child.
+// Builds the tree from parse events: a stack of open containers with their last child, each new value
+// linked after it.
 struct JsonTreeBuilder final : nlohmann::json_sax<nlohmann::json> {
     using Node = JsonTree::Node;
+    using Span = JsonTree::Span;
     using Type = JsonValue::Type;
 
     explicit JsonTreeBuilder(JsonTree& tree)
-        : nodes(tree.m_nodes), texts(tree.m_texts), error(tree.m_error) {}
+        : nodes(tree.m_nodes), chars(tree.m_chars), error(tree.m_error) {}
 
-    std::uint32_t keep(string_t& value) {
-        texts.push_back(std::move(value));
-        return static_cast<std::uint32_t>(texts.size() - 1);
+    Span keep(const string_t& value) {
+        const Span span{static_cast<std::uint32_t>(chars.size()), static_cast<std::uint32_t>(value.size())};
+        chars.append(value);
+        return span;
     }
 
-    std::uint32_t add(Type type) {
+    Node& add(Type type) {
         const auto index = static_cast<std::uint32_t>(nodes.size());
-        nodes.emplace_back();
-        Node& node = nodes.back();
+        Node& node = nodes.emplace_back();
         node.type = type;
         if (!open.empty()) {
-            Node& parent = nodes[open.back()];
-            if (parent.type == Type::Object) {
+            Open& parent = open.back();
+            Node& container = nodes[parent.index];
+            if (container.type == Type::Object) {
                 node.key = pendingKey;
             }
             if (parent.lastChild == JsonTree::none) {
-                parent.firstChild = index;
+                container.firstChild = index;
             } else {
                 nodes[parent.lastChild].next = index;
             }
             parent.lastChild = index;
-            ++parent.count;
+            ++container.count;
         }
-        return index;
+        return node;
+    }
+
+    void openContainer(Type type) {
+        add(type);
+        open.push_back({static_cast<std::uint32_t>(nodes.size() - 1), JsonTree::none});
     }
 
     bool null() override {
@@ -53,28 +51,28 @@ struct JsonTreeBuilder final : nlohmann::json_sax<nlohmann::json> {
         return true;
     }
     bool boolean(bool value) override {
-        nodes[add(Type::Bool)].number = value ? 1.0 : 0.0;
+        add(Type::Bool).number = value ? 1.0 : 0.0;
         return true;
     }
     bool number_integer(number_integer_t value) override {
-        Node& node = nodes[add(Type::Number)];
+        Node& node = add(Type::Number);
         node.number = static_cast<double>(value);
         node.integer = true;
         return true;
     }
     bool number_unsigned(number_unsigned_t value) override {
-        Node& node = nodes[add(Type::Number)];
+        Node& node = add(Type::Number);
         node.number = static_cast<double>(value);
         node.integer = true;
         return true;
     }
     bool number_float(number_float_t value, const string_t&) override {
-        nodes[add(Type::Number)].number = value;
+        add(Type::Number).number = value;
         return true;
     }
     bool string(string_t& value) override {
-        const std::uint32_t text = keep(value);
-        nodes[add(Type::String)].text = text;
+        const Span text = keep(value);
+        add(Type::String).text = text;
         return true;
     }
     bool binary(binary_t&) override {
@@ -82,7 +80,7 @@ struct JsonTreeBuilder final : nlohmann::json_sax<nlohmann::json> {
         return true;
     }
     bool start_object(std::size_t) override {
-        open.push_back(add(Type::Object));
+        openContainer(Type::Object);
         return true;
     }
     bool key(string_t& value) override {
@@ -94,7 +92,7 @@ struct JsonTreeBuilder final : nlohmann::json_sax<nlohmann::json> {
         return true;
     }
     bool start_array(std::size_t) override {
-        open.push_back(add(Type::Array));
+        openContainer(Type::Array);
         return true;
     }
     bool end_array() override {
@@ -106,16 +104,24 @@ struct JsonTreeBuilder final : nlohmann::json_sax<nlohmann::json> {
         return false;
     }
 
+    struct Open {
+        std::uint32_t index;
+        std::uint32_t lastChild;
+    };
     std::vector<Node>& nodes;
-    std::vector<std::string>& texts;
+    std::string& chars;
     std::string& error;
-    std::vector<std::uint32_t> open;
-    std::uint32_t pendingKey = JsonTree::none;
+    std::vector<Open> open;
+    Span pendingKey{0, 0};
 };
 
 JsonTree::JsonTree(std::string_view text) {
+    if (text.size() >= none) {
+        m_error = "document too large";
+        return;
+    }
     m_nodes.reserve(text.size() / 6);
-    m_texts.reserve(text.size() / 8);
+    m_chars.reserve(text.size() / 4);
     JsonTreeBuilder builder(*this);
     bool ok = false;
     try {
@@ -129,10 +135,6 @@ JsonTree::JsonTree(std::string_view text) {
         }
         m_nodes.clear();
     }
-}
-
-const std::string& JsonTree::textAt(std::uint32_t index) const {
-    return index < m_texts.size() ? m_texts[index] : emptyText();
 }
 
 JsonValue JsonTree::root() const {
@@ -175,12 +177,12 @@ bool JsonValue::asBool() const {
     return type() == Type::Bool && m_tree->m_nodes[m_index].number != 0.0;
 }
 
-const std::string& JsonValue::asString() const {
-    return m_tree ? m_tree->textAt(m_tree->m_nodes[m_index].text) : emptyText();
+std::string_view JsonValue::asString() const {
+    return type() == Type::String ? m_tree->textOf(m_tree->m_nodes[m_index].text) : std::string_view();
 }
 
-const std::string& JsonValue::key() const {
-    return m_tree ? m_tree->textAt(m_tree->m_nodes[m_index].key) : emptyText();
+std::string_view JsonValue::key() const {
+    return m_tree ? m_tree->textOf(m_tree->m_nodes[m_index].key) : std::string_view();
 }
 
 std::size_t JsonValue::size() const {
@@ -193,10 +195,7 @@ JsonValue JsonValue::operator[](std::string_view key) const {
     }
     for (std::uint32_t i = m_tree->m_nodes[m_index].firstChild; i != JsonTree::none;
          i = m_tree->m_nodes[i].next) {
-        // Lengths first: most members of an object differ in length from the key sought.
-        const std::string& name = m_tree->textAt(m_tree->m_nodes[i].key);
-        if (name.size() == key.size() &&
-            std::char_traits<char>::compare(name.data(), key.data(), key.size()) == 0) {
+        if (m_tree->textOf(m_tree->m_nodes[i].key) == key) {
             return {m_tree, i};
         }
     }

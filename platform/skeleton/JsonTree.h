@@ -30,10 +30,10 @@ public:
 
     double asNumber() const;
     bool asBool() const;
-    /// The text of a string value (empty for any other value).
-    const std::string& asString() const;
-    /// The member's key, for a value that is a member of an object.
-    const std::string& key() const;
+    /// The text of a string value (empty for any other value); it lives as long as the tree.
+    std::string_view asString() const;
+    /// The member's key, for a value that is a member of an object; it lives as long as the tree.
+    std::string_view key() const;
 
     /// Number of elements or members.
     std::size_t size() const;
@@ -79,23 +79,30 @@ private:
     friend struct JsonTreeBuilder;
     static constexpr std::uint32_t none = 0xffffffffu;
 
-    // Kept small: a skeleton file has tens of thousands of values. Texts live in `m_texts`.
+    // A stretch of `m_chars`.
+    struct Span {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    // Kept small: a skeleton file has tens of thousands of values. Keys and strings are spans of one
+    // buffer, so reading them allocates nothing per value.
     struct Node {
-        JsonValue::Type type = JsonValue::Type::Null;
-        bool integer = false;
-        double number = 0.0;
-        std::uint32_t key = none;
-        std::uint32_t text = none;
+        union {
+            double number = 0.0;
+            Span text;
+        };
+        Span key{0, 0};
         std::uint32_t firstChild = none;
-        std::uint32_t lastChild = none;
         std::uint32_t next = none;
         std::uint32_t count = 0;
+        JsonValue::Type type = JsonValue::Type::Null;
+        bool integer = false;
     };
 
-    const std::string& textAt(std::uint32_t index) const;
+    std::string_view textOf(Span span) const { return {m_chars.data() + span.offset, span.length}; }
 
     std::vector<Node> m_nodes;
-    std::vector<std::string> m_texts;
+    std::string m_chars;
     std::string m_error;
 };
 

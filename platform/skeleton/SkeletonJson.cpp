@@ -55,7 +55,7 @@ std::string text(const Json& obj, std::string_view key, const std::string& def, 
     if (!v.isString()) {
         fail(where + ": " + inQuotes(key) + " must be a string, not " + typeName(v));
     }
-    return v.asString();
+    return std::string(v.asString());
 }
 
 std::string requiredText(const Json& obj, std::string_view key, const std::string& where) {
@@ -66,7 +66,7 @@ std::string requiredText(const Json& obj, std::string_view key, const std::strin
     if (!v.isString()) {
         fail(where + ": " + inQuotes(key) + " must be a string, not " + typeName(v));
     }
-    return v.asString();
+    return std::string(v.asString());
 }
 
 std::optional<Json> member(const Json& obj, std::string_view key, Json::Type type, const std::string& where) {
@@ -297,7 +297,7 @@ void Reader::readStructure(const Json& root, std::vector<BoneData>& bones, std::
         } else if (skinList.isObject()) {
             // Older exports: skins keyed by name.
             for (const Json atts : skinList) {
-                const std::string& name = atts.key();
+                const std::string name(atts.key());
                 requireObject(atts, "skin " + inQuotes(name));
                 readSkin(name, atts, slots, skins);
             }
@@ -313,7 +313,7 @@ void Reader::readIk(const Json& root, const std::vector<BoneData>& bones, std::v
     if (!list) {
         return;
     }
-    auto boneIndex = [&](const std::string& name, const std::string& where) {
+    auto boneIndex = [&](std::string_view name, const std::string& where) {
         return indexOf(bones, name, where + " names unknown bone ");
     };
     for (const Json map : *list) {
@@ -349,7 +349,7 @@ void Reader::readIk(const Json& root, const std::vector<BoneData>& bones, std::v
 void Reader::readAnimations(const Json& root, const SkeletonData& data, std::vector<Animation>& animations) {
     if (const std::optional<Json> anims = objectMember(root, "animations", "the skeleton file")) {
         for (const Json map : *anims) {
-            const std::string& name = map.key();
+            const std::string name(map.key());
             requireObject(map, "animation " + inQuotes(name));
             animations.push_back(readAnimation(name, map, data));
         }
@@ -411,12 +411,12 @@ void Reader::readSkin(const std::string& name, const Json& attachments, const st
                       std::vector<std::unique_ptr<Skin>>& skins) {
     auto skin = std::make_unique<Skin>(name);
     for (const Json atts : attachments) {
-        const std::string& slotName = atts.key();
+        const std::string slotName(atts.key());
         const std::string at = "skin " + inQuotes(name) + ", slot " + inQuotes(slotName);
         const int slot = indexOf(slots, slotName, "skin " + inQuotes(name) + " names unknown slot ");
         requireObject(atts, at);
         for (const Json map : atts) {
-            const std::string& key = map.key();
+            const std::string key(map.key());
             const std::string where = at + ", attachment " + inQuotes(key);
             requireObject(map, where);
             skin->add(slot, key, readAttachment(map, key, slot, where));
@@ -670,7 +670,7 @@ void Reader::readCurves(const Json& keys, Timeline& tl, const std::string& where
             continue;
         }
         if (curve.isString()) {
-            const std::string& kind = curve.asString();
+            const std::string_view kind = curve.asString();
             if (kind == "stepped") {
                 tl.curves[index] = CurveType::Stepped;
             } else if (kind != "linear") {
@@ -768,7 +768,7 @@ void Reader::readDeforms(const Json& map, const std::string& at, const SkeletonD
             continue;
         }
         for (const Json slots : *skins) {
-            const std::string& skinName = slots.key();
+            const std::string_view skinName = slots.key();
             const Skin* skin = nullptr;
             for (const auto& s : data.skins()) {
                 if (s->getName() == skinName) {
@@ -853,7 +853,7 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
 
     if (const std::optional<Json> bones = objectMember(map, "bones", at)) {
         for (const Json kinds : *bones) {
-            const std::string& boneName = kinds.key();
+            const std::string_view boneName = kinds.key();
             const int bone = data.findBoneIndex(boneName);
             if (bone < 0) {
                 fail(at + " keys unknown bone " + inQuotes(boneName));
@@ -861,10 +861,10 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
             const std::string bat = at + ", bone " + inQuotes(boneName);
             requireObject(kinds, bat);
             for (const Json keys : kinds) {
-                const std::string& kind = keys.key();
+                const std::string_view kind = keys.key();
                 Timeline tl;
                 tl.target = bone;
-                const std::string where = bat + ", " + kind;
+                const std::string where = bat + ", " + std::string(kind);
                 struct Shape {
                     const char* name;
                     TimelineKind kind;
@@ -923,7 +923,7 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
 
     if (const std::optional<Json> slots = objectMember(map, "slots", at)) {
         for (const Json kinds : *slots) {
-            const std::string& slotName = kinds.key();
+            const std::string_view slotName = kinds.key();
             const int slot = data.findSlotIndex(slotName);
             if (slot < 0) {
                 fail(at + " keys unknown slot " + inQuotes(slotName));
@@ -931,8 +931,8 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
             const std::string sat = at + ", slot " + inQuotes(slotName);
             requireObject(kinds, sat);
             for (const Json keys : kinds) {
-                const std::string& kind = keys.key();
-                const std::string where = sat + ", " + kind;
+                const std::string_view kind = keys.key();
+                const std::string where = sat + ", " + std::string(kind);
                 Timeline tl;
                 tl.target = slot;
                 if (kind == "attachment") {
