@@ -41,12 +41,6 @@ constexpr float kYesRest = 2.0f;
 constexpr float kRedirectAfter = 1.0f;
 const engine::Vec2 kLabelInButton{117.0f, 38.0f};
 
-std::array<ExitPopup**, 16> exitQuestionGlobals() {
-    return {&exit_popup,   &exit_popup1,  &exit_popup2,  &exit_popup3, &exit_popup4,  &exit_popup5,
-            &exit_popup6,  &exit_popup7,  &exit_popup8,  &exit_popup9, &exit_popup10, &exit_popup11,
-            &exit_popup12, &exit_popup13, &exit_popup14, &exit_popup15};
-}
-
 // One font for the whole question: the language is resolved by the first lookup, before any label is
 // made, so the three labels never mix fonts.
 engine::Label* makeLabel(const char* text, bool english, float englishSize) {
@@ -57,6 +51,12 @@ engine::Label* makeLabel(const char* text, bool english, float englishSize) {
 }
 
 }  // namespace
+
+std::array<ExitPopup**, 16> exitQuestionGlobals() {
+    return {&exit_popup,   &exit_popup1,  &exit_popup2,  &exit_popup3, &exit_popup4,  &exit_popup5,
+            &exit_popup6,  &exit_popup7,  &exit_popup8,  &exit_popup9, &exit_popup10, &exit_popup11,
+            &exit_popup12, &exit_popup13, &exit_popup14, &exit_popup15};
+}
 
 ExitPopup* ExitPopup::create() {
     return createZeroFilled<ExitPopup>();

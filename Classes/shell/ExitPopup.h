@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/base/Vec2.h"
 #include "engine/nodes/Layer.h"
 
@@ -67,3 +69,6 @@ extern ExitPopup* exit_popup12;
 extern ExitPopup* exit_popup13;
 extern ExitPopup* exit_popup14;
 extern ExitPopup* exit_popup15;
+
+/// Every exit-question global above, `exit_popup` first.
+std::array<ExitPopup**, 16> exitQuestionGlobals();

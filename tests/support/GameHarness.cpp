@@ -2,8 +2,10 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -16,9 +18,13 @@
 #include "engine/services/UserDefault.h"
 #include "host/MainThreadQueue.h"
 #include "host/NativeCallbacks.h"
+#include "shell/CharacterSelection.h"
+#include "shell/ExitPopup.h"
 #include "shell/GameApplication.h"
 #include "shell/GameGlobals.h"
+#include "shell/LanguageSelection.h"
 #include "shell/NativeEntry.h"
+#include "toolkit/SkeletonDataCache.h"
 
 namespace harness {
 
@@ -53,6 +59,19 @@ void restoreGlobalsToLoadValues() {
     Which_foodSelect = 0;
     IsPushPop = false;
     Which_Swingchar = Which_Seasawchar = 0;
+
+    isMainScreen = false;
+    Multi_Main = nullptr;
+    Multi_Level = nullptr;
+    for (ExitPopup** question : exitQuestionGlobals()) {
+        *question = nullptr;
+    }
+    // Every voice-prefix table starts with the same names, by character.
+    const std::string voicePrefixes[10] = {"", "Boy 1", "Boy 2", "Girl 1", "Girl 2", "", "", "", "", ""};
+    std::copy(std::begin(voicePrefixes), std::end(voicePrefixes), std::begin(charLevel_name));
+    // A new process has loaded no skeleton yet.
+    SkeletonDataCache::clearTable();
+    engine::setRandomSource({});
 }
 
 }  // namespace
