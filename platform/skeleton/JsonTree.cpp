@@ -141,10 +141,6 @@ JsonValue JsonTree::root() const {
     return m_nodes.empty() ? JsonValue() : JsonValue(this, 0);
 }
 
-JsonValue::Type JsonValue::type() const {
-    return m_tree ? m_tree->m_nodes[m_index].type : Type::Absent;
-}
-
 const char* JsonValue::typeName() const {
     switch (type()) {
         case Type::Absent:
@@ -165,14 +161,6 @@ const char* JsonValue::typeName() const {
     return "unknown";
 }
 
-bool JsonValue::isInteger() const {
-    return m_tree && m_tree->m_nodes[m_index].integer;
-}
-
-double JsonValue::asNumber() const {
-    return m_tree ? m_tree->m_nodes[m_index].number : 0.0;
-}
-
 bool JsonValue::asBool() const {
     return type() == Type::Bool && m_tree->m_nodes[m_index].number != 0.0;
 }
@@ -183,10 +171,6 @@ std::string_view JsonValue::asString() const {
 
 std::string_view JsonValue::key() const {
     return m_tree ? m_tree->textOf(m_tree->m_nodes[m_index].key) : std::string_view();
-}
-
-std::size_t JsonValue::size() const {
-    return m_tree ? m_tree->m_nodes[m_index].count : 0;
 }
 
 JsonValue JsonValue::operator[](std::string_view key) const {

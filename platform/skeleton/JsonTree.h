@@ -28,6 +28,7 @@ public:
     bool isArray() const { return type() == Type::Array; }
     bool isObject() const { return type() == Type::Object; }
 
+    /// A number's value, a boolean's truth; 0 and false for any other value.
     double asNumber() const;
     bool asBool() const;
     /// The text of a string value (empty for any other value); it lives as long as the tree.
@@ -105,5 +106,22 @@ private:
     std::string m_chars;
     std::string m_error;
 };
+
+// The accessors the reader calls for every value, inline.
+inline JsonValue::Type JsonValue::type() const {
+    return m_tree ? m_tree->m_nodes[m_index].type : Type::Absent;
+}
+
+inline bool JsonValue::isInteger() const {
+    return type() == Type::Number && m_tree->m_nodes[m_index].integer;
+}
+
+inline double JsonValue::asNumber() const {
+    return type() == Type::Number ? m_tree->m_nodes[m_index].number : 0.0;
+}
+
+inline std::size_t JsonValue::size() const {
+    return m_tree ? m_tree->m_nodes[m_index].count : 0;
+}
 
 }  // namespace skeleton
