@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -32,8 +31,8 @@ const char* typeName(const Json& j) {
     return j.typeName();
 }
 
-float number(const Json& obj, std::string_view key, float def, const std::string& where) {
-    const Json v = obj[key];
+// A member already looked up under `key`.
+float numberValue(const Json& v, std::string_view key, float def, const std::string& where) {
     if (v.isMissing()) {
         return def;
     }
@@ -45,6 +44,10 @@ float number(const Json& obj, std::string_view key, float def, const std::string
         fail(where + ": " + inQuotes(key) + " is out of range");
     }
     return static_cast<float>(n);
+}
+
+float number(const Json& obj, std::string_view key, float def, const std::string& where) {
+    return numberValue(obj[key], key, def, where);
 }
 
 std::string text(const Json& obj, std::string_view key, const std::string& def, const std::string& where) {
@@ -247,8 +250,10 @@ private:
                      std::vector<Timeline>& timelines, float& duration);
     void readDeform(const Json& keys, const Attachment& mesh, int slot, const std::string& where,
                     std::vector<Timeline>& timelines, float& duration);
+    /// `values(key, v)` writes the key's value for each channel into v.
+    template <class Values>
     void readCurves(const Json& keys, Timeline& tl, const std::string& where, float& duration,
-                    const std::function<void(const Json&, float*)>& values);
+                    const Values& values);
 
     const Atlas& m_atlas;
     int m_boneCount = 0;
@@ -636,8 +641,9 @@ void Reader::resolveLinkedMeshes(const std::vector<std::unique_ptr<Skin>>& skins
     }
 }
 
+template <class Values>
 void Reader::readCurves(const Json& keys, Timeline& tl, const std::string& where, float& duration,
-                        const std::function<void(const Json&, float*)>& values) {
+                        const Values& values) {
     if (!keys.isArray()) {
         fail(where + " must be an array of keys, not " + typeName(keys));
     }
@@ -906,8 +912,9 @@ Animation Reader::readAnimation(const std::string& name, const Json& map, const 
                     });
                 } else if (shape->kind == TimelineKind::Rotate) {
                     readCurves(keys, tl, where, duration, [&](const Json& key, float* v) {
-                        v[0] = !key["value"].isMissing() ? number(key, "value", 0.0f, where)
-                                                         : number(key, "angle", 0.0f, where);
+                        const Json value = key["value"];
+                        v[0] = !value.isMissing() ? numberValue(value, "value", 0.0f, where)
+                                                  : number(key, "angle", 0.0f, where);
                     });
                 } else {
                     readCurves(keys, tl, where, duration, [&](const Json& key, float* v) {
