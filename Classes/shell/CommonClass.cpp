@@ -1,7 +1,6 @@
 #include "shell/CommonClass.h"
 
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/ScaleTo.h"
@@ -43,17 +42,7 @@ bool CommonClass::init() {
     demoClass::Promotion_ShowHomeScreenPopup(false);
     demoClass::Promotion_HideMoreButton();
 
-    m_touchListener = engine::EventListenerTouchOneByOne::create();
-    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchesBegan(touch, event);
-    };
-    m_touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchesMoved(touch, event);
-    };
-    m_touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchesEnded(touch, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_touchListener, this);
+    m_touchListener = listenToTouches(this);
     DisableTouch();
     scheduleOnce([this](float) { EnableTouch(); }, kFirstTapAfter, "EnableTouch");
 

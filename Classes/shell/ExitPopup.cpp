@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -94,17 +92,7 @@ bool ExitPopup::init() {
     noLabel->setPosition(kLabelInButton);
     noButton->addChild(noLabel, 1);
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchesBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchesMoved(touch, event);
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchesEnded(touch, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenToTouches(this);
     return true;
 }
 

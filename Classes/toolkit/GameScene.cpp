@@ -1,5 +1,7 @@
 #include "toolkit/GameScene.h"
 
+#include <utility>
+
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerKeyboard.h"
@@ -93,6 +95,16 @@ void logTouchPoint(const engine::Vec2& point) {
     engine::log("Vec2(POSX*%.0f,POSY*%.0f)", point.x, point.y);
 }
 
+engine::EventListenerTouchOneByOne* listenToTouches(engine::Node* owner, TouchBegan began, TouchStep moved,
+                                                    TouchStep ended) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = std::move(began);
+    listener->onTouchMoved = std::move(moved);
+    listener->onTouchEnded = std::move(ended);
+    owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
+    return listener;
+}
+
 engine::Scene* wrapInScene(engine::Layer* layer) {
     engine::Scene* scene = engine::Scene::create();
     if (scene != nullptr && layer != nullptr) {
@@ -123,18 +135,14 @@ bool GameScene::init() {
     Create_PlayArea();
     scheduleOnce([this](float) { EnabledKeyBack(); }, kBackKeyDelay, "EnabledKeyBack");
 
-    m_touchListener = engine::EventListenerTouchOneByOne::create();
-    m_touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        touchBegan(touch, event);
-        return true;
-    };
-    m_touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        touchMoved(touch, event);
-    };
-    m_touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        touchEnded(touch, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_touchListener, this);
+    m_touchListener = listenToTouches(
+        this,
+        [this](engine::Touch* touch, engine::Event* event) {
+            touchBegan(touch, event);
+            return true;
+        },
+        [this](engine::Touch* touch, engine::Event* event) { touchMoved(touch, event); },
+        [this](engine::Touch* touch, engine::Event* event) { touchEnded(touch, event); });
 
     if (setup.perFrameUpdate) {
         scheduleUpdate();

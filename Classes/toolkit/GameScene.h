@@ -133,6 +133,22 @@ engine::Vec2 touchInNodeSpace(const engine::Node* node, const engine::Touch* tou
 /// The developer log line "Vec2(POSX*%.0f,POSY*%.0f)" of a point.
 void logTouchPoint(const engine::Vec2& point);
 
+using TouchBegan = std::function<bool(engine::Touch*, engine::Event*)>;
+using TouchStep = std::function<void(engine::Touch*, engine::Event*)>;
+/// A single-touch listener registered with scene-graph priority for `owner`, swallowing nothing; moves
+/// and the end follow only a touch that `began` claims.
+engine::EventListenerTouchOneByOne* listenToTouches(engine::Node* owner, TouchBegan began, TouchStep moved,
+                                                    TouchStep ended);
+/// The same bound to the layer's own `onTouchesBegan`, `onTouchesMoved` and `onTouchesEnded`.
+template <class Layer>
+engine::EventListenerTouchOneByOne* listenToTouches(Layer* layer) {
+    return listenToTouches(
+        layer,
+        [layer](engine::Touch* touch, engine::Event* event) { return layer->onTouchesBegan(touch, event); },
+        [layer](engine::Touch* touch, engine::Event* event) { layer->onTouchesMoved(touch, event); },
+        [layer](engine::Touch* touch, engine::Event* event) { layer->onTouchesEnded(touch, event); });
+}
+
 /// Tag of the open exit question among a scene's children.
 constexpr int kExitQuestionTag = 555;
 
