@@ -85,7 +85,6 @@ bool CharacterSelection::init() {
     audio->stopAllEffects();
     audio->stopBackgroundMusic();
     audio->playBackgroundMusic("LEVEL SCREEN .mp3", true);
-    scheduleOnce([this](float) { EnableKeyBack(); }, 1.0f, "EnableKeyBack");
     scheduleOnce([this](float) { DisplayAdd(); }, 1.0f, "DisplayAdd");
 
     // Whoever comes here starts the day afresh.
@@ -245,7 +244,7 @@ void CharacterSelection::openLanguagePicker() {
 
 void CharacterSelection::goNext() {
     demoClass::Promotion_HideMoreButton();
-    engine::AudioEngine::getInstance()->playEffect("Other button.mp3");
+    TapButtonSound();
     nextButton->runAction(
         engine::Sequence::create(engine::ScaleTo::create(kNextPulseStep, 1.1f),
                                  engine::ScaleTo::create(kNextPulseStep, buttonScale, 1.0f)));

@@ -82,7 +82,7 @@ bool CommonClass::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     demoClass::Promotion_HideMoreButton();
     unscheduleAllCallbacks();
     engine::AudioEngine::getInstance()->stopAllEffects();
-    engine::AudioEngine::getInstance()->playEffect("Other button.mp3", false, 1.0f, 0.0f, 1.0f);
+    TapButtonSound();
     DisableTouch();
     scheduleOnce([this](float) { EnableTouch(); }, kTouchRest, "EnableTouch");
     scheduleOnce([this](float) { Redirect(); }, kRedirectAfter, "Redirect");

@@ -1,10 +1,11 @@
 #include "shell/SplashActivity.h"
 
 #include "engine/Director.h"
-#include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "shell/Mainscreen.h"
 #include "toolkit/CreatePattern.h"
+#include "toolkit/GameScene.h"
+#include "toolkit/HelperFunctions.h"
 #include "toolkit/demoClass.h"
 
 SplashActivity* SplashActivity::create() {
@@ -12,9 +13,7 @@ SplashActivity* SplashActivity::create() {
 }
 
 engine::Scene* SplashActivity::createScene() {
-    auto* scene = engine::Scene::create();
-    scene->addChild(SplashActivity::create());
-    return scene;
+    return wrapInScene(create());
 }
 
 bool SplashActivity::init() {
@@ -34,11 +33,9 @@ bool SplashActivity::init() {
             scaleX = width / 1024.0f;
             scaleY = height / 768.0f;
         }
-        splashSprite = engine::Sprite::create("Default.png");
-        splashSprite->setPosition(width / 2.0f, height / 2.0f);
+        splashSprite = createSprite(this, "Default.png", width / 2.0f, height / 2.0f, 0);
         splashSprite->setScaleX(scaleX);
         splashSprite->setScaleY(scaleY);
-        addChild(splashSprite, 0);
     }
 
     scheduleOnce([this](float) { Navigate(); }, 0.2f, "Navigate");

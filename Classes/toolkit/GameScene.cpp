@@ -380,8 +380,7 @@ void GameScene::randomAnimation(float) {
         }
         const std::string file = character.voiceFile(character.lastAnimation);
         if (engine::FileUtils::getInstance()->isFileExist(file)) {
-            character.voiceSoundId =
-                engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+            engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
         }
     }
 }

@@ -100,8 +100,6 @@ struct IdleCharacter {
     bool speaksOnlyWhenOpaque = false;
     /// The track-1 animation last seen.
     std::string lastAnimation;
-    /// The effect id of the last voice clip played.
-    unsigned int voiceSoundId = 0;
 };
 
 /// "%s_%s.mp3" of the prefix and the animation name.

@@ -102,7 +102,6 @@ TEST_F(IdleReactions, AnEmptyTrackStartsAReactionAtOnceAndSpeaksIt) {
     EXPECT_EQ(body->getCurrent(1)->getAnimationName(), "Laugh");
     EXPECT_EQ(character.lastAnimation, "Laugh");
     EXPECT_EQ(played("Boy 1_Laugh.mp3"), 1);
-    EXPECT_NE(character.voiceSoundId, 0u);
 }
 
 TEST_F(IdleReactions, AReactionWithoutAVoiceFileIsStillRemembered) {
