@@ -92,6 +92,8 @@ GameHarness::GameHarness(GameBoot boot) : EngineHarness(boot.frame), m_boot(std:
 
     m_writablePath = makeTemporaryFolder();
     auto* files = engine::FileUtils::getInstance();
+    m_previousSearchPaths = files->getSearchPaths();
+    m_previousWritablePath = files->getWritablePath();
     files->setWritablePath(m_writablePath);
     files->setSearchPaths({PEBBLE_GENERATED_ASSETS});
     if (!m_boot.assets.empty()) {
@@ -115,6 +117,8 @@ GameHarness::~GameHarness() {
     engine::clearShownMessageBoxes();
     engine::Application::setCurrentLanguageCode("");
     engine::GLView::setDefaultFrameSize({1024.0f, 768.0f});
+    engine::FileUtils::getInstance()->setSearchPaths(m_previousSearchPaths);
+    engine::FileUtils::getInstance()->setWritablePath(m_previousWritablePath);
     std::error_code ignored;
     for (const std::string& folder : {m_writablePath, m_assetPath}) {
         if (!folder.empty()) {

@@ -36,8 +36,8 @@ struct GameBoot {
 ///
 /// Construction prepares the device and an empty settings store but does not start the game, so a test can
 /// fill the store first; `launch` starts it. Every frame (steps, drags) starts by handing the host's queued
-/// callbacks to the main thread. Destruction ends the game and puts every process global back to
-/// its value at load. One harness at a time.
+/// callbacks to the main thread. Destruction ends the game, puts every process global back to its value
+/// at load and the file search paths and writable folder back as it found them. One harness at a time.
 class GameHarness : public EngineHarness {
 public:
     explicit GameHarness(GameBoot boot = {});
@@ -74,6 +74,9 @@ private:
     engine::RecordingAudio* m_audio = nullptr;
     std::string m_writablePath;
     std::string m_assetPath;
+    // Where files were looked for and written before this game, put back when it ends.
+    std::vector<std::string> m_previousSearchPaths;
+    std::string m_previousWritablePath;
 };
 
 template <class T>

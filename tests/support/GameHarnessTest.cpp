@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
 #include "shell/CharacterSelection.h"
 #include "shell/ExitPopup.h"
@@ -100,6 +101,21 @@ TEST(GameHarness, EveryGameDrawsTheSameRandomSequenceFromItsSeed) {
     }
     harness::GameHarness next;
     EXPECT_EQ((std::vector<uint32_t>{arc4random(), arc4random(), arc4random()}), first);
+}
+
+TEST(GameHarness, FilesAreLookedForAndWrittenWhereTheyWereBeforeTheGame) {
+    auto* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> original = files->getSearchPaths();
+    files->setSearchPaths({"before/"});
+    const std::string writable = files->getWritablePath();
+    {
+        harness::GameHarness game;
+        ASSERT_TRUE(game.launch());
+        EXPECT_NE(files->getWritablePath(), writable);
+    }
+    EXPECT_EQ(files->getSearchPaths(), std::vector<std::string>{"before/"});
+    EXPECT_EQ(files->getWritablePath(), writable);
+    files->setSearchPaths(original);
 }
 
 }  // namespace
