@@ -4,11 +4,25 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace assettest {
 
 const assetgen::Manifest& manifest() {
     static const assetgen::Manifest loaded = assetgen::loadManifest(PEBBLE_MANIFEST_DIR);
     return loaded;
+}
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+nlohmann::json readSkeleton(const std::string& name) {
+    return nlohmann::json::parse(readText(assetDir / (name + ".json")));
 }
 
 std::optional<Picture> decodePng(const std::filesystem::path& file) {

@@ -4,6 +4,8 @@
 
 #include "Manifest.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,6 +37,12 @@ struct DecodedSound {
 
 /// Fully decodes an MP3 file; nothing when it does not decode.
 std::optional<DecodedSound> decodeMp3(const std::filesystem::path& file);
+
+/// A whole file as text; empty when it cannot be read.
+std::string readText(const std::filesystem::path& file);
+
+/// A generated skeleton's JSON, by base name.
+nlohmann::json readSkeleton(const std::string& name);
 
 /// A fresh empty folder under the system's temporary folder.
 std::filesystem::path freshFolder(const std::string& name);

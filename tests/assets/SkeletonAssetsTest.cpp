@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -15,20 +14,11 @@
 #endif
 
 using assettest::assetDir;
+using assettest::readSkeleton;
+using assettest::readText;
 using Json = nlohmann::json;
 
 namespace {
-
-std::string readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Json readSkeleton(const std::string& name) {
-    return Json::parse(readText(assetDir / (name + ".json")));
-}
 
 double lengthOf(const Json& animation) {
     double end = 0;

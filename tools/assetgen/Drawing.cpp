@@ -176,6 +176,26 @@ void drawShape(cairo_t* cr, const std::string& shape, double x, double y, double
         cairo_fill(cr);
         roundedRect(cr, x, y + h * 0.9, w, h * 0.1, h * 0.03);
         fillAndOutline(cr, color, line);
+    } else if (shape == "frame") {
+        // A swing set's frame: a top bar along the box's top and a pair of splayed legs at each end, so the
+        // seats of several swings can hang from one bar.
+        const double bar = std::max(2.0, h * 0.04);
+        const double leg = std::max(2.0, w * 0.025);
+        const double splay = w * 0.05;
+        setColor(cr, color);
+        for (const double end : {x + leg, x + w - leg}) {
+            for (const double side : {-1.0, 1.0}) {
+                const double foot = std::clamp(end + side * splay, x + leg / 2, x + w - leg / 2);
+                cairo_move_to(cr, end - leg / 2, y + bar / 2);
+                cairo_line_to(cr, end + leg / 2, y + bar / 2);
+                cairo_line_to(cr, foot + leg / 2, y + h);
+                cairo_line_to(cr, foot - leg / 2, y + h);
+                cairo_close_path(cr);
+            }
+        }
+        cairo_fill(cr);
+        roundedRect(cr, x, y, w, bar, bar / 2);
+        fillAndOutline(cr, color, std::max(1.0, bar * 0.2));
     } else if (shape == "drop") {
         cairo_move_to(cr, cx, y + line);
         cairo_curve_to(cr, x + w, y + h * 0.55, x + w * 0.9, y + h - line, cx, y + h - line);

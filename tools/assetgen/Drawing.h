@@ -21,8 +21,8 @@ Rgba parseColor(const std::string& text);
 /// Dark text on light colours, white text on dark ones.
 Rgba textColorOn(const Rgba& fill);
 
-/// Fills a shape ("round", "rect", "ellipse", "ring", "arrow", "hand", "shadow", "star", "drop") into the
-/// box.
+/// Fills a shape ("round", "rect", "ellipse", "ring", "arrow", "hand", "shadow", "star", "drop", "seat",
+/// "frame") into the box.
 void drawShape(cairo_t* cr, const std::string& shape, double x, double y, double w, double h,
                const Rgba& color);
 

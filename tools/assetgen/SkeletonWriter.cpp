@@ -28,6 +28,7 @@ struct Slot {
     Rgba color;
     std::string shape;
     bool empty = false;
+    bool text = true;  // a frame or a rope shows no name across it
     // Place on the page.
     int px = 0, py = 0, pw = 0, ph = 0;
 };
@@ -95,6 +96,7 @@ std::vector<Slot> collectSlots(const SkeletonSpec& spec, double scale) {
         s.color = colorOf(e.value("color", std::string("#9a9a9a")), palette);
         s.shape = e.value("shape", std::string("round"));
         s.empty = empty.count(s.name) > 0 || e.value("empty", false);
+        s.text = e.value("text", true);
         slots.push_back(s);
     };
     for (const Json& raw : spec.rig.value("slots", Json::array())) add(raw);
@@ -130,7 +132,7 @@ Bytes drawPage(const std::vector<Slot>& slots, int height) {
         drawShape(cr.get(), s.shape, s.px, s.py, s.pw, s.ph, s.color);
         const auto slash = s.name.rfind('/');
         const std::string label = slash == std::string::npos ? s.name : s.name.substr(slash + 1);
-        if (s.pw >= 40 && s.ph >= 24)
+        if (s.text && s.pw >= 40 && s.ph >= 24)
             drawText(cr.get(), label, "", s.px, s.py, s.pw, s.ph, textColorOn(s.color));
     }
     cairo_surface_flush(surface.get());
