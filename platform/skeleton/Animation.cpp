@@ -84,54 +84,63 @@ float Timeline::valueAt(int frame, int channel, float time) const {
 Animation::Animation(std::string name, float duration, std::vector<Timeline> timelines)
     : m_name(std::move(name)), m_duration(duration), m_timelines(std::move(timelines)) {}
 
+namespace {
+
+// Sets the bone properties a bone timeline keys, as they stand at `time`; before the first key
+// (`frame` < 0) they show the setup pose.
+void applyBone(const Timeline& tl, Bone& bone, int frame, float time) {
+    const BoneData& setup = *bone.data;
+    const bool before = frame < 0;
+    auto offset = [&](int ch) { return before ? 0.0f : tl.valueAt(frame, ch, time); };
+    auto factor = [&](int ch) { return before ? 1.0f : tl.valueAt(frame, ch, time); };
+    switch (tl.kind) {
+        case TimelineKind::Rotate:
+            bone.rotation = setup.rotation + offset(0);
+            break;
+        case TimelineKind::Translate:
+            bone.x = setup.x + offset(0);
+            bone.y = setup.y + offset(1);
+            break;
+        case TimelineKind::TranslateX:
+            bone.x = setup.x + offset(0);
+            break;
+        case TimelineKind::TranslateY:
+            bone.y = setup.y + offset(0);
+            break;
+        case TimelineKind::Scale:
+            bone.scaleX = setup.scaleX * factor(0);
+            bone.scaleY = setup.scaleY * factor(1);
+            break;
+        case TimelineKind::ScaleX:
+            bone.scaleX = setup.scaleX * factor(0);
+            break;
+        case TimelineKind::ScaleY:
+            bone.scaleY = setup.scaleY * factor(0);
+            break;
+        case TimelineKind::Shear:
+            bone.shearX = setup.shearX + offset(0);
+            bone.shearY = setup.shearY + offset(1);
+            break;
+        case TimelineKind::ShearX:
+            bone.shearX = setup.shearX + offset(0);
+            break;
+        case TimelineKind::ShearY:
+            bone.shearY = setup.shearY + offset(0);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
 void Animation::apply(Skeleton& skeleton, float time) const {
     auto& bones = skeleton.bones();
     auto& slots = skeleton.slots();
     for (const Timeline& tl : m_timelines) {
         const int frame = tl.frameAt(time);
         if (tl.kind <= TimelineKind::ShearY) {
-            Bone& bone = bones[static_cast<std::size_t>(tl.target)];
-            const BoneData& setup = *bone.data;
-            // Before the first key a bone property shows its setup pose.
-            const bool before = frame < 0;
-            auto value = [&](int ch) { return tl.valueAt(frame, ch, time); };
-            switch (tl.kind) {
-                case TimelineKind::Rotate:
-                    bone.rotation = setup.rotation + (before ? 0.0f : value(0));
-                    break;
-                case TimelineKind::Translate:
-                    bone.x = setup.x + (before ? 0.0f : value(0));
-                    bone.y = setup.y + (before ? 0.0f : value(1));
-                    break;
-                case TimelineKind::TranslateX:
-                    bone.x = setup.x + (before ? 0.0f : value(0));
-                    break;
-                case TimelineKind::TranslateY:
-                    bone.y = setup.y + (before ? 0.0f : value(0));
-                    break;
-                case TimelineKind::Scale:
-                    bone.scaleX = setup.scaleX * (before ? 1.0f : value(0));
-                    bone.scaleY = setup.scaleY * (before ? 1.0f : value(1));
-                    break;
-                case TimelineKind::ScaleX:
-                    bone.scaleX = setup.scaleX * (before ? 1.0f : value(0));
-                    break;
-                case TimelineKind::ScaleY:
-                    bone.scaleY = setup.scaleY * (before ? 1.0f : value(0));
-                    break;
-                case TimelineKind::Shear:
-                    bone.shearX = setup.shearX + (before ? 0.0f : value(0));
-                    bone.shearY = setup.shearY + (before ? 0.0f : value(1));
-                    break;
-                case TimelineKind::ShearX:
-                    bone.shearX = setup.shearX + (before ? 0.0f : value(0));
-                    break;
-                case TimelineKind::ShearY:
-                    bone.shearY = setup.shearY + (before ? 0.0f : value(0));
-                    break;
-                default:
-                    break;
-            }
+            applyBone(tl, bones[static_cast<std::size_t>(tl.target)], frame, time);
             continue;
         }
         if (frame < 0) {
@@ -204,31 +213,8 @@ void Animation::apply(Skeleton& skeleton, float time) const {
 void Animation::resetBones(Skeleton& skeleton) const {
     auto& bones = skeleton.bones();
     for (const Timeline& tl : m_timelines) {
-        if (tl.kind > TimelineKind::ShearY) {
-            continue;
-        }
-        Bone& bone = bones[static_cast<std::size_t>(tl.target)];
-        const BoneData& setup = *bone.data;
-        switch (tl.kind) {
-            case TimelineKind::Rotate:
-                bone.rotation = setup.rotation;
-                break;
-            case TimelineKind::Translate:
-            case TimelineKind::TranslateX:
-            case TimelineKind::TranslateY:
-                bone.x = setup.x;
-                bone.y = setup.y;
-                break;
-            case TimelineKind::Scale:
-            case TimelineKind::ScaleX:
-            case TimelineKind::ScaleY:
-                bone.scaleX = setup.scaleX;
-                bone.scaleY = setup.scaleY;
-                break;
-            default:
-                bone.shearX = setup.shearX;
-                bone.shearY = setup.shearY;
-                break;
+        if (tl.kind <= TimelineKind::ShearY) {
+            applyBone(tl, bones[static_cast<std::size_t>(tl.target)], -1, 0.0f);
         }
     }
 }
