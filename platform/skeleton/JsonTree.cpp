@@ -10,6 +10,7 @@ struct JsonTreeBuilder final : nlohmann::json_sax<nlohmann::json> {
     using Node = JsonTree::Node;
     using Span = JsonTree::Span;
     using Type = JsonValue::Type;
+    static constexpr std::size_t maxDepth = 256;
 
     explicit JsonTreeBuilder(JsonTree& tree)
         : nodes(tree.m_nodes), chars(tree.m_chars), error(tree.m_error) {}
@@ -41,9 +42,15 @@ struct JsonTreeBuilder final : nlohmann::json_sax<nlohmann::json> {
         return node;
     }
 
-    void openContainer(Type type) {
+    // Readers walk the tree recursively, so a hostile depth is refused here.
+    bool openContainer(Type type) {
+        if (open.size() >= maxDepth) {
+            error = "nested too deeply (more than " + std::to_string(maxDepth) + " levels)";
+            return false;
+        }
         add(type);
         open.push_back({static_cast<std::uint32_t>(nodes.size() - 1), JsonTree::none});
+        return true;
     }
 
     bool null() override {
@@ -79,10 +86,7 @@ struct JsonTreeBuilder final : nlohmann::json_sax<nlohmann::json> {
         add(Type::Null);
         return true;
     }
-    bool start_object(std::size_t) override {
-        openContainer(Type::Object);
-        return true;
-    }
+    bool start_object(std::size_t) override { return openContainer(Type::Object); }
     bool key(string_t& value) override {
         pendingKey = keep(value);
         return true;
@@ -91,10 +95,7 @@ struct JsonTreeBuilder final : nlohmann::json_sax<nlohmann::json> {
         open.pop_back();
         return true;
     }
-    bool start_array(std::size_t) override {
-        openContainer(Type::Array);
-        return true;
-    }
+    bool start_array(std::size_t) override { return openContainer(Type::Array); }
     bool end_array() override {
         open.pop_back();
         return true;

@@ -69,7 +69,8 @@ private:
 /// nlohmann-json's event interface, so no general-purpose document is built on the way.
 class JsonTree {
 public:
-    /// Parses the text; on failure `root()` is absent and `error()` says why.
+    /// Parses the text; on failure `root()` is absent and `error()` says why. Containers nested more than
+    /// 256 deep are refused, so walking the tree recursively is safe.
     explicit JsonTree(std::string_view text);
 
     JsonValue root() const;

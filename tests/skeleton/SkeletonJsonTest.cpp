@@ -223,6 +223,20 @@ TEST(SkeletonJson, BadInputGivesAClearErrorAndNoData) {
     EXPECT_FALSE(SkeletonJson::read(good, nullptr));
 }
 
+TEST(SkeletonJson, DeepNestingIsRefusedNotRecursedInto) {
+    // Sections that are read past are searched for key times; a hostile file must not exhaust the stack.
+    const std::size_t depth = 200000;
+    const std::string json = R"({"bones": [{"name": "root"}], "animations": {"a": {"events": )" +
+                             std::string(depth, '[') + std::string(depth, ']') + "}}}";
+    const auto result = SkeletonJson::read(json, test::fixtureAtlas());
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("nested too deeply"), std::string::npos) << result.error;
+    // Ordinary depth still reads.
+    const std::string shallow = R"({"bones": [{"name": "root"}], "animations": {"a": {"events": )" +
+                                std::string(20, '[') + std::string(20, ']') + "}}}";
+    EXPECT_TRUE(SkeletonJson::read(shallow, test::fixtureAtlas()));
+}
+
 TEST(SkeletonJson, DamagedFilesNeverCrashTheReaders) {
     // Seeded byte damage to both fixtures: every result is either data or an error text.
     const std::string json = test::readFixture("fixture.json");
