@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace desktop {
 
 namespace {
 
+// Times beyond what an int of frames holds wait as long as it does, rather than wrapping round.
 int framesFor(float seconds) {
-    return static_cast<int>(std::lround(seconds * ScriptPlayer::framesPerSecond));
+    const double frames = std::round(static_cast<double>(seconds) * ScriptPlayer::framesPerSecond);
+    return static_cast<int>(std::min(frames, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 DesignPoint lerp(DesignPoint a, DesignPoint b, float t) {

@@ -92,6 +92,22 @@ TEST(ScriptPlayer, TimesEveryCommandInFramesOfASixtiethOfASecond) {
     }
 }
 
+TEST(ScriptPlayer, AVeryLongWaitOrDragStillTakesItsTime) {
+    for (const char* script : {"wait 1e10\nback\n", "drag 0 0 1 1 1e10\nback\n"}) {
+        SCOPED_TRACE(script);
+        std::istringstream input(script);
+        desktop::ScriptReader reader(input);
+        RecordingControls controls;
+        desktop::ScriptPlayer player(reader, controls);
+        for (; controls.frame < 1000; ++controls.frame) {
+            ASSERT_TRUE(player.beforeFrame()) << "the script ended at frame " << controls.frame;
+        }
+        for (const std::string& event : controls.events) {
+            EXPECT_EQ(event.find("back"), std::string::npos) << event;
+        }
+    }
+}
+
 TEST(ScriptPlayer, AnUnreadableLineOrAFailedShotStopsTheRunWithItsLine) {
     Played played = play("tap 1 1\nwait 0.05\ntpa 1 1\nback\n");
     EXPECT_EQ(played.error, "line 3: unknown command \"tpa\"");
