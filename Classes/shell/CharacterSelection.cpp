@@ -235,11 +235,7 @@ void CharacterSelection::openLanguagePicker() {
     Touch_Method(1.0f);
     TapButtonSound();
     demoClass::Promotion_HideMoreButton();
-    Multi_Level = LanguageSelection::create();
-    if (Multi_Level != nullptr) {
-        addChild(Multi_Level, 500, kLanguagePickerTag);
-        Multi_Level->setScaleX(BtnScaleY);
-    }
+    Multi_Level = LanguageSelection::openOver(this);
 }
 
 void CharacterSelection::goNext() {
@@ -267,7 +263,7 @@ void CharacterSelection::onKeyReleased(engine::KeyCode keyCode, engine::Event*) 
     if (keyCode != engine::KeyCode::Back || isBusy(background)) {
         return;
     }
-    if (engine::Node* picker = getChildByTag(kLanguagePickerTag)) {
+    if (engine::Node* picker = getChildByTag(LanguageSelection::kTag)) {
         removeChild(picker, true);
         demoClass::Promotion_ShowMoreButton();
         return;

@@ -22,9 +22,6 @@ class CharacterSelection : public SceneBase<CharacterSelection> {
 public:
     static const SceneSetup setup;
 
-    /// Tag of the open language picker among the layer's children.
-    static constexpr int kLanguagePickerTag = 2000;
-
     /// The base steps, then the music, the promotion timer and the cleared flags.
     bool init() override;
     void Create_PlayArea() override;

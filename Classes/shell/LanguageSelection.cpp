@@ -39,6 +39,7 @@ constexpr std::array<LanguageButton, LanguageSelection::kLanguageCount> kButtons
     {13, 605.0f, 201.0f},  // English
 }};
 
+constexpr int kOpenZ = 500;
 constexpr float kLeaveAfter = 0.3f;
 constexpr float kPulseStep = 0.2f;
 const char* const kBackdrop = "Complete_PopupBg.png";
@@ -48,6 +49,15 @@ const char* const kClose = "PopUp_Close.png";
 
 LanguageSelection* LanguageSelection::create() {
     return createZeroFilled<LanguageSelection>();
+}
+
+LanguageSelection* LanguageSelection::openOver(engine::Node* scene) {
+    LanguageSelection* picker = create();
+    if (picker != nullptr) {
+        scene->addChild(picker, kOpenZ, kTag);
+        picker->setScaleX(BtnScaleY);
+    }
+    return picker;
 }
 
 int LanguageSelection::languageOfButton(int button) {

@@ -9,6 +9,7 @@ namespace engine {
 class Event;
 class Menu;
 class MenuItemImage;
+class Node;
 class Ref;
 }  // namespace engine
 
@@ -25,6 +26,9 @@ public:
 
     /// A new popup (release pool), or null when the layer cannot initialise.
     static LanguageSelection* create();
+    /// A new popup added to the scene layer at z 500 with tag 2000 and x scale `BtnScaleY`, as the main
+    /// screen and character selection open it; null when it cannot be made.
+    static LanguageSelection* openOver(engine::Node* scene);
     /// The language index that button `button` (0 to 10) stands for, or -1.
     static int languageOfButton(int button);
 

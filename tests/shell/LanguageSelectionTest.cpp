@@ -63,11 +63,6 @@ public:
         isMainScreen = onMainScreen;
         open(scene);
     }
-    ~Picker() {
-        isMainScreen = false;
-        Multi_Main = nullptr;
-    }
-
     void open(engine::Node* parent) {
         game.host().clear();
         picker = LanguageSelection::create();
