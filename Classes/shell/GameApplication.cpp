@@ -1,5 +1,6 @@
 #include "shell/GameApplication.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/Director.h"
@@ -12,6 +13,7 @@
 #include "shell/SplashActivity.h"
 #include "toolkit/GoogleAnalytics.h"
 #include "toolkit/LanguageTable.h"
+#include "toolkit/MultiLanguage.h"
 #include "toolkit/demoClass.h"
 
 namespace {
@@ -25,15 +27,10 @@ int frameHook() {
 }
 
 void chooseLanguage(GameApplication& app) {
-    auto* store = engine::UserDefault::getInstance();
-    if (store->getBoolForKey("IsLocalAppLanguage")) {
-        const int stored = store->getIntegerForKey("MyMultiLanguageID");
-        // A stored index outside the table is treated as no choice at all.
-        if (isLanguageIndex(stored)) {
-            LanguageID = stored;
-            demoClass::My_LanguageCodeIs(LanguageID);
-            return;
-        }
+    if (const std::optional<int> stored = storedLanguageChoice()) {
+        LanguageID = *stored;
+        demoClass::My_LanguageCodeIs(LanguageID);
+        return;
     }
     const int device = app.getCurrentLanguageID();
     LanguageID = isSupportedLanguage(device) ? device : englishLanguageIndex;

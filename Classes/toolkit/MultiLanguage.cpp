@@ -12,15 +12,19 @@ const char* MultiLanguageString(std::string key) {
 
 int currentLookupLanguage() {
     auto* app = engine::Application::getInstance();
-    int index = app != nullptr ? app->getCurrentLanguageID()
-                               : languageIndexForCode(engine::Application::getCurrentLanguageCode());
+    const int device = app != nullptr ? app->getCurrentLanguageID()
+                                      : languageIndexForCode(engine::Application::getCurrentLanguageCode());
+    return storedLanguageChoice().value_or(device);
+}
+
+std::optional<int> storedLanguageChoice() {
     const auto* store = engine::UserDefault::getInstance();
-    if (store->getBoolForKey("IsLocalAppLanguage")) {
-        const int stored = store->getIntegerForKey("MyMultiLanguageID");
-        // A stored index outside the table counts as no choice at all.
-        if (isLanguageIndex(stored)) {
-            index = stored;
-        }
+    if (!store->getBoolForKey("IsLocalAppLanguage")) {
+        return std::nullopt;
     }
-    return index;
+    const int stored = store->getIntegerForKey("MyMultiLanguageID");
+    if (!isLanguageIndex(stored)) {
+        return std::nullopt;
+    }
+    return stored;
 }
