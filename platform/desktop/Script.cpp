@@ -175,6 +175,10 @@ std::optional<ScriptCommand> ScriptReader::next() {
             return result.command;
         }
     }
+    // A failing read must not pass for the end of the script.
+    if (m_input.bad()) {
+        m_error = "line " + std::to_string(m_lineNumber + 1) + ": the script cannot be read";
+    }
     return std::nullopt;
 }
 

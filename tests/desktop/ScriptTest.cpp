@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 
 #include "desktop/Script.h"
 
@@ -134,6 +136,29 @@ TEST(ScriptReader, ALastLineWithoutNewlineOrWithCarriageReturnsIsRead) {
     EXPECT_EQ(reader.next()->seconds, 2.0f);
     EXPECT_FALSE(reader.next().has_value());
     EXPECT_TRUE(reader.error().empty());
+}
+
+// Serves its text, then fails as a disk or a pipe can.
+class FailingAfter final : public std::streambuf {
+public:
+    explicit FailingAfter(std::string text) : m_text(std::move(text)) {
+        setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::runtime_error("input/output error"); }
+
+private:
+    std::string m_text;
+};
+
+TEST(ScriptReader, AReadErrorIsAnErrorNotTheEndOfTheScript) {
+    FailingAfter failing("wait 1\n");
+    std::istream input(&failing);
+    desktop::ScriptReader reader(input);
+    EXPECT_EQ(reader.next()->verb, ScriptVerb::Wait);
+    EXPECT_FALSE(reader.next().has_value());
+    EXPECT_EQ(reader.error(), "line 2: the script cannot be read");
 }
 
 }  // namespace
