@@ -68,6 +68,15 @@ std::string sceneName(engine::Scene& scene) {
     return demangledName(typeid(scene));
 }
 
+// Whether writing `output` would replace the existing file `input` ("-" is a standard stream, no file).
+bool writesOver(const std::string& output, const std::string& input) {
+    if (output.empty() || input.empty() || output == "-" || input == "-") {
+        return false;
+    }
+    std::error_code error;
+    return std::filesystem::equivalent(output, input, error);
+}
+
 engine::Vec2 toView(DesignPoint point) {
     const engine::Vec2 design(point.x, point.y);
     engine::Director* const director = engine::Director::getInstance();
@@ -200,6 +209,11 @@ bool Program::setUp() {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
 
+    if (writesOver(m_options.tracePath, m_options.scriptPath)) {
+        std::fprintf(stderr, "pebblewick: the trace would overwrite the script %s\n",
+                     m_options.scriptPath.c_str());
+        return false;
+    }
     if (!m_options.tracePath.empty() && !m_trace.open(m_options.tracePath)) {
         std::fprintf(stderr, "pebblewick: cannot write the trace %s\n", m_options.tracePath.c_str());
         return false;

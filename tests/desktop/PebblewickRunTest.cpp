@@ -47,10 +47,14 @@ struct PebblewickRun : ::testing::Test {
     Output run(const std::string& script, const std::string& environment = "",
                const std::string& mode = "--headless") {
         std::ofstream(folder / "script.txt") << script;
-        const std::string command =
-            environment + " '" PEBBLE_PROGRAM "' " + mode + " --script '" + (folder / "script.txt").string() +
-            "' --trace '" + (folder / "trace.jsonl").string() + "' --data-dir '" +
-            (folder / "data").string() + "' --lang en --seed 3 2>'" + (folder / "errors.txt").string() + "'";
+        return launch(environment, mode + " --script '" + (folder / "script.txt").string() + "' --trace '" +
+                                       (folder / "trace.jsonl").string() + "'");
+    }
+
+    Output launch(const std::string& environment, const std::string& arguments) {
+        const std::string command = environment + " '" PEBBLE_PROGRAM "' " + arguments + " --data-dir '" +
+                                    (folder / "data").string() + "' --lang en --seed 3 2>'" +
+                                    (folder / "errors.txt").string() + "'";
         const int status = std::system(command.c_str());
         Output output;
         output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -145,6 +149,29 @@ TEST_F(PebblewickRun, TheSameScriptRunsInAWindowOnTheDummyDrivers) {
     ASSERT_TRUE(screen.has_value());
     EXPECT_EQ(screen->getWidth(), 1024);
     EXPECT_EQ(screen->getHeight(), 768);
+}
+
+TEST_F(PebblewickRun, AScriptThatCannotBeReadOrATraceOverItFailsTheRun) {
+    const std::string script = (folder / "script.txt").string();
+    std::ofstream(script) << "wait 0.1\n";
+    struct Case {
+        std::string arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"--headless --script '" + folder.string() + "'", "the script cannot be read"},
+        {"--headless --script '" + script + "' --trace '" + script + "'",
+         "the trace would overwrite the script"},
+        {"--headless --script '" + script + "' --trace '" + (folder / "." / "script.txt").string() + "'",
+         "the trace would overwrite the script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Output out = launch("", c.arguments);
+        EXPECT_NE(out.exitCode, 0);
+        EXPECT_NE(out.errors.find(c.error), std::string::npos) << out.errors;
+        EXPECT_EQ(readAll(script), "wait 0.1\n");
+    }
 }
 
 }  // namespace
