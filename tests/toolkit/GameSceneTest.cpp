@@ -258,9 +258,12 @@ TEST_P(BackKeyOfOtherScenes, LeavesAsItsKindSays) {
         EXPECT_NE(dynamic_cast<TransitionRoundFade*>(game.runningScene()), nullptr);
         game.advance(1.1);
         EXPECT_NE(game.runningLayer<CharacterSelection>(), nullptr);
-        // The old scene's input pause does not carry over.
-        game.advance(5.0);
         EXPECT_TRUE(inputOn());
+        // The old scene's input pause does not carry over: its switch-on never acts in the new scene.
+        GameScene::Touch_Disable();
+        game.advance(5.0);
+        EXPECT_FALSE(inputOn());
+        GameScene::Touch_Enable();
     } else if (c.kind == BackKey::Pop) {
         EXPECT_NE(game.runningLayer<CharacterSelection>(), nullptr);
     } else {
