@@ -12,10 +12,13 @@
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/GLView.h"
 #include "engine/Touch.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/TransitionScene.h"
 #include "engine/render/Texture2D.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Image.h"
@@ -114,6 +117,63 @@ public:
     void applicationWillEnterForeground() override { engine::log("foreground hook"); }
 };
 
+template <class Self>
+class PlainLayer : public engine::Layer {
+public:
+    static engine::Scene* createScene() {
+        auto* layer = new Self();
+        layer->init();
+        layer->autorelease();
+        auto* scene = engine::Scene::create();
+        scene->addChild(layer);
+        return scene;
+    }
+};
+class HubLayer final : public PlainLayer<HubLayer> {};
+class PushedLayer final : public PlainLayer<PushedLayer> {};
+class FadedLayer final : public PlainLayer<FadedLayer> {};
+
+// A transition that hands over to its scene once its time is up.
+class TimedTransition final : public engine::TransitionScene {
+public:
+    static TimedTransition* create(float duration, engine::Scene* scene) {
+        auto* transition = new TimedTransition();
+        transition->initWithDuration(duration, scene);
+        transition->autorelease();
+        return transition;
+    }
+    void onEnter() override {
+        engine::TransitionScene::onEnter();
+        runAction(engine::Sequence::create(engine::DelayTime::create(getDuration()), createFinishStep()));
+    }
+};
+
+// Starts on a hub; the native callback "navigate" pushes, pops or fades to another scene on the main thread.
+class NavigatingApplication final : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto* director = engine::Director::getInstance();
+        director->setOpenGLView(engine::GLView::create("Navigating View"));
+        director->getOpenGLView()->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
+        host::NativeCallbacks::shared().add("navigate", [](const std::string& how) {
+            host::MainThreadQueue::shared().post([how] {
+                auto* director = engine::Director::getInstance();
+                if (how == "push") {
+                    director->pushScene(PushedLayer::createScene());
+                } else if (how == "pop") {
+                    director->popScene();
+                } else {
+                    director->replaceScene(TimedTransition::create(0.5f, FadedLayer::createScene()));
+                }
+            });
+        });
+        director->runWithScene(HubLayer::createScene());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
 struct RunResult {
     int exitCode = 0;
     std::vector<nlohmann::json> trace;
@@ -153,17 +213,21 @@ struct ProgramTest : ::testing::Test {
 
     void SetUp() override { fs::create_directories(folder); }
     void TearDown() override {
-        host::NativeCallbacks::shared().remove("ScaleMyView");
+        for (const char* name : {"ScaleMyView", "navigate"}) {
+            host::NativeCallbacks::shared().remove(name);
+        }
         engine::TextureCache::destroyInstance();
         fs::remove_all(folder);
     }
 
-    RunResult play(const std::string& script) {
+    RunResult play(
+        const std::string& script, std::function<void()> nativeEntry = [] { new ProbeApplication(); },
+        bool headless = true) {
         const fs::path scriptPath = folder / "script.txt";
         const fs::path tracePath = folder / "trace.jsonl";
         std::ofstream(scriptPath) << script;
         desktop::RunOptions options;
-        options.headless = true;
+        options.headless = headless;
         options.scriptPath = scriptPath.string();
         options.tracePath = tracePath.string();
         options.dataDir = (folder / "data").string();
@@ -171,7 +235,7 @@ struct ProgramTest : ::testing::Test {
         options.seed = 7;
         RunResult run;
         {
-            desktop::Program program(options, [] { new ProbeApplication(); });
+            desktop::Program program(options, nativeEntry);
             run.exitCode = program.run();
         }
         std::ifstream in(tracePath);
@@ -252,6 +316,28 @@ TEST_F(ProgramTest, AShotThatCannotBeWrittenFailsTheRun) {
     const RunResult run = play("shot " + (folder / "blocker" / "x.png").string() + "\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.events("shot").empty());
+}
+
+TEST_F(ProgramTest, ASceneEventComesAtOnceAfterAPlainChangeAndAtTheEndOfATransition) {
+    // Each callback's work runs at the start of the frame after it: frames 7, 13 and 19.
+    const RunResult run = play(
+        "wait 0.1\ncallback navigate push\nwait 0.1\ncallback navigate pop\nwait 0.1\n"
+        "callback navigate fade\nwait 1\n",
+        [] { new NavigatingApplication(); });
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<std::pair<std::string, double>> scenes;
+    for (const auto& event : run.trace) {
+        if (event["ev"] == "scene") {
+            scenes.emplace_back(event["name"], event["t"]);
+        }
+    }
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"HubLayer", 1}, {"PushedLayer", 7}, {"HubLayer", 13}, {"FadedLayer", 19 + 30}};
+    ASSERT_EQ(scenes.size(), expected.size());
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        EXPECT_EQ(scenes[i].first, expected[i].first);
+        EXPECT_NEAR(scenes[i].second, expected[i].second / 60.0, 0.001) << scenes[i].first;
+    }
 }
 
 }  // namespace
