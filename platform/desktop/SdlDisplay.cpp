@@ -44,6 +44,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::createWindow(const std::string& title, i
         engine::log(engine::LogLevel::Error, "display", "no renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
+    // Making the renderer may hide and show the window again: no change the game should hear of.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return display;
 }
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -213,7 +214,7 @@ struct ProgramTest : ::testing::Test {
 
     void SetUp() override { fs::create_directories(folder); }
     void TearDown() override {
-        for (const char* name : {"ScaleMyView", "navigate"}) {
+        for (const char* name : {"ScaleMyView", "navigate", "window"}) {
             host::NativeCallbacks::shared().remove(name);
         }
         engine::TextureCache::destroyInstance();
@@ -338,6 +339,74 @@ TEST_F(ProgramTest, ASceneEventComesAtOnceAfterAPlainChangeAndAtTheEndOfATransit
         EXPECT_EQ(scenes[i].first, expected[i].first);
         EXPECT_NEAR(scenes[i].second, expected[i].second / 60.0, 0.001) << scenes[i].first;
     }
+}
+
+// Pushes SDL events from the host's thread, as the window system would deliver them.
+void pushEvents(const std::string& what) {
+    auto window = [](Uint8 change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = change;
+        SDL_PushEvent(&event);
+    };
+    auto key = [](SDL_Keycode code, bool down, Uint8 repeat = 0) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.sym = code;
+        event.key.repeat = repeat;
+        SDL_PushEvent(&event);
+    };
+    auto mouse = [](Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = button;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    };
+    if (what == "minimise") {
+        window(SDL_WINDOWEVENT_MINIMIZED);
+        window(SDL_WINDOWEVENT_HIDDEN);
+    } else if (what == "restore") {
+        window(SDL_WINDOWEVENT_RESTORED);
+        window(SDL_WINDOWEVENT_SHOWN);
+    } else if (what == "keys") {
+        key(SDLK_ESCAPE, true);
+        key(SDLK_ESCAPE, true, 1);  // held: no second press
+        key(SDLK_ESCAPE, false);
+        key(SDLK_BACKSPACE, true);
+        key(SDLK_BACKSPACE, false);
+        key(SDLK_a, true);
+        key(SDLK_a, false);
+    } else if (what == "mouse") {
+        mouse(SDL_MOUSEMOTION, 0, 5, 5);  // no button held: no finger
+        mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5);
+        mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 668);
+        mouse(SDL_MOUSEMOTION, 0, 110, 648);
+        mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 130, 608);
+    }
+}
+
+TEST_F(ProgramTest, InAWindowTheMouseIsTheFingerEscapeAndBackspaceTheBackKeyAndMinimisingTheBackground) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const RunResult run = play(
+        "callback window minimise\nwait 0.05\ncallback window restore\nwait 0.05\n"
+        "callback window keys\nwait 0.05\ncallback window mouse\nwait 0.05\n",
+        [] {
+            new ProbeApplication();
+            host::NativeCallbacks::shared().add("window", pushEvents);
+        },
+        false);
+    ASSERT_EQ(run.exitCode, 0);
+    const std::string back = "key released " + std::to_string(static_cast<int>(engine::KeyCode::Back));
+    EXPECT_EQ(run.developerLog(), (std::vector<std::string>{"background hook", "foreground hook", back, back,
+                                                            "down 100,100", "move 110,120", "up 130,160"}));
 }
 
 }  // namespace
