@@ -14,13 +14,10 @@
 #include "toolkit/GoogleAnalytics.h"
 #include "toolkit/LanguageTable.h"
 #include "toolkit/MultiLanguage.h"
+#include "toolkit/SkeletonDataCache.h"
 #include "toolkit/demoClass.h"
 
 namespace {
-
-// The skeleton-data cache keeps at most this many atlas names under "1000" upward.
-constexpr int firstResetKey = 1000;
-constexpr int lastResetKey = 1199;
 
 int frameHook() {
     return 0;
@@ -34,24 +31,6 @@ void chooseLanguage(GameApplication& app) {
     }
     const int device = app.getCurrentLanguageID();
     LanguageID = isSupportedLanguage(device) ? device : englishLanguageIndex;
-}
-
-void clearCacheRecords() {
-    auto* store = engine::UserDefault::getInstance();
-    // NOTE: the bound comes from the store, so it is clamped to the cache's capacity: a corrupted value
-    // must not make the launch walk millions of keys or run past the largest int.
-    const int last = std::min(store->getIntegerForKey("SpineResetData"), lastResetKey);
-    for (int key = firstResetKey; key <= last; ++key) {
-        const std::string atlas = store->getStringForKey(std::to_string(key));
-        store->setBoolForKey("SpineDataFlag_" + atlas, false);
-        store->flush();
-    }
-    store->setIntegerForKey("SpineIndex", 1);
-    store->flush();
-    store->setBoolForKey("IsAppOpenFirsTime_Spine", false);
-    store->flush();
-    store->setIntegerForKey("SpineResetData", firstResetKey);
-    store->flush();
 }
 
 void classifyScreen(const engine::Size& frame) {
@@ -106,7 +85,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
 
     chooseLanguage(*this);
-    clearCacheRecords();
+    SkeletonDataCache::clearRecords();
 
     // Kept for the whole process: every lookup hands out texts that live inside it.
     towerPositions = new engine::ValueMap(engine::PlistReader::readMapFromFile("MultiLanguage.plist"));

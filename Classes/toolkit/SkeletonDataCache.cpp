@@ -1,5 +1,7 @@
 #include "toolkit/SkeletonDataCache.h"
 
+#include <algorithm>
+
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/services/UserDefault.h"
@@ -10,6 +12,9 @@
 std::array<std::shared_ptr<const skeleton::SkeletonData>, 200> mydata;
 
 namespace {
+
+// The atlas names of a run are kept under "1000" upward.
+constexpr int kFirstNameKey = 1000;
 
 // The atlas each filled entry was loaded for, so a stored index can be checked against this run's table.
 std::array<std::string, SkeletonDataCache::kTableSize> entryAtlas;
@@ -91,6 +96,23 @@ skeleton::SkeletonNode* SkeletonDataCache::createSkeletonNode(const std::string&
         engine::log("skeleton cache: no free entry for \"%s\"; loaded without caching", atlas.c_str());
     }
     return skeleton::SkeletonNode::createWithData(dataRead.value);
+}
+
+void SkeletonDataCache::clearRecords() {
+    engine::UserDefault& store = *engine::UserDefault::getInstance();
+    // NOTE: the bound comes from the store, so it is clamped to the cache's capacity: a corrupted value
+    // must not make the launch walk millions of keys or run past the largest int.
+    const int last = std::min(store.getIntegerForKey("SpineResetData"), kFirstNameKey + kTableSize - 1);
+    for (int key = kFirstNameKey; key <= last; ++key) {
+        store.setBoolForKey(flagKey(store.getStringForKey(std::to_string(key))), false);
+        store.flush();
+    }
+    store.setIntegerForKey("SpineIndex", 1);
+    store.flush();
+    store.setBoolForKey("IsAppOpenFirsTime_Spine", false);
+    store.flush();
+    store.setIntegerForKey("SpineResetData", kFirstNameKey);
+    store.flush();
 }
 
 void SkeletonDataCache::clearTable() {

@@ -34,6 +34,10 @@ public:
     static skeleton::SkeletonNode* createSkeletonNode(const std::string& json, const std::string& atlas,
                                                       float scale);
 
+    /// The launch's reset of what the last run recorded: the flag of every atlas named under "1000" up to
+    /// "SpineResetData" (at most the 200 keys of the table's capacity) is cleared, then "SpineIndex" = 1,
+    /// "IsAppOpenFirsTime_Spine" = false and "SpineResetData" = 1000; every write flushed.
+    static void clearRecords();
     /// Empties the table, as it is when a process starts (a restart in tests).
     static void clearTable();
 };

@@ -63,13 +63,7 @@ protected:
     /// A new run: the table starts empty and the launch clears the records the last run left.
     void restart() {
         SkeletonDataCache::clearTable();
-        engine::UserDefault& records = store();
-        for (int key = 1000; key <= records.getIntegerForKey("SpineResetData"); ++key) {
-            records.setBoolForKey("SpineDataFlag_" + records.getStringForKey(std::to_string(key)), false);
-        }
-        records.setIntegerForKey("SpineIndex", 1);
-        records.setIntegerForKey("SpineResetData", 1000);
-        records.flush();
+        SkeletonDataCache::clearRecords();
     }
 
     static engine::UserDefault& store() { return *engine::UserDefault::getInstance(); }
