@@ -88,6 +88,12 @@ TEST_F(PebblewickRun, AHeadlessScriptLeavesATraceOfScenesHostCallsLogAndShots) {
                             [](const nlohmann::json& e) { return e["method"] == "hideMore"; }));
     ASSERT_EQ(out.events("message").size(), 1u);
     EXPECT_EQ(out.events("message")[0]["text"], "AdColony ad Available");
+    // The analytics tracking identifier is handed to the host but shown nowhere.
+    EXPECT_TRUE(std::any_of(hostCalls.begin(), hostCalls.end(), [](const nlohmann::json& e) {
+        return e["method"] == "setTrackerWithTrackingId" && e["args"] == nlohmann::json{"<hidden>"};
+    }));
+    EXPECT_EQ(readAll(folder / "trace.jsonl").find(PEBBLE_ANALYTICS_TRACKING_ID), std::string::npos);
+    EXPECT_EQ(out.errors.find(PEBBLE_ANALYTICS_TRACKING_ID), std::string::npos);
 #else
     EXPECT_EQ(out.events("scene")[0]["name"], "Scene");
 #endif

@@ -34,6 +34,10 @@ TEST(TraceWriter, WritesEveryEventAsOneStampedLineFlushedAtOnce) {
     trace.volume(0.0f, 1.0f);
     trace.host({"AppActivity", "call_multilang", "(Ljava/lang/String;)V", {std::string("19")}});
     trace.host({"X", "mixed", "", {1, 0.5f, false}});
+    host::Call secret{
+        "AnalyticsBridge", "setTrackerWithTrackingId", "(Ljava/lang/String;)V", {std::string("UA-9")}};
+    secret.secretArgs = true;
+    trace.host(secret);
     trace.log("main", "say \"hi\"\n\xff");
     trace.message("AdColony ad Available", "AdColony ad Available");
     trace.shot("out/1.png");
@@ -54,6 +58,11 @@ TEST(TraceWriter, WritesEveryEventAsOneStampedLineFlushedAtOnce) {
          {"method", "call_multilang"},
          {"args", {"19"}}},
         {{"t", 0.017}, {"ev", "host"}, {"class", "X"}, {"method", "mixed"}, {"args", {1, 0.5, false}}},
+        {{"t", 0.017},
+         {"ev", "host"},
+         {"class", "AnalyticsBridge"},
+         {"method", "setTrackerWithTrackingId"},
+         {"args", {"<hidden>"}}},
         {{"t", 0.017}, {"ev", "log"}, {"tag", "main"}, {"text", "say \"hi\"\n\xef\xbf\xbd"}},
         {{"t", 0.017},
          {"ev", "message"},
