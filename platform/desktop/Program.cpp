@@ -128,7 +128,8 @@ int Program::run() {
         return 1;
     }
     if (!app->launch()) {
-        return 0;
+        std::fprintf(stderr, "pebblewick: the game's launch failed\n");
+        return 1;
     }
     engine::Director* const director = engine::Director::getInstance();
     if (m_display->isWindow()) {

@@ -175,6 +175,13 @@ public:
     void applicationWillEnterForeground() override {}
 };
 
+class FailingApplication final : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return false; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
 struct RunResult {
     int exitCode = 0;
     std::vector<nlohmann::json> trace;
@@ -310,6 +317,12 @@ TEST_F(ProgramTest, AnUnreadableLineStopsTheRunWithAFailureAfterWhatCameBefore) 
     for (const auto& event : run.trace) {
         EXPECT_LE(event["t"].get<double>(), 0.6) << event.dump();
     }
+}
+
+TEST_F(ProgramTest, ALaunchThatFailsFailsTheRunBeforeAnyFrame) {
+    const RunResult run = play("wait 1\n", [] { new FailingApplication(); });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.events("scene").empty());
 }
 
 TEST_F(ProgramTest, AShotThatCannotBeWrittenFailsTheRun) {
