@@ -139,8 +139,8 @@ int Program::run() {
     }
 
     const bool fixedSteps = m_options.headless || m_scriptPlayer != nullptr;
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 frameStart = SDL_GetPerformanceCounter();
     int exitCode = 0;
     while (g_stopRequested == 0) {
         if (m_display->isWindow() && !pollWindow()) {
@@ -154,28 +154,19 @@ int Program::run() {
             }
             break;
         }
-        const float interval =
-            director->getAnimationInterval() > 0.0f ? director->getAnimationInterval() : fixedFrame;
-        float dt = fixedFrame;
-        if (!fixedSteps) {
-            const Uint64 now = SDL_GetPerformanceCounter();
-            dt = std::clamp(static_cast<float>(now - last) / static_cast<float>(ticksPerSecond), 0.0f,
-                            maxFramesPerStep * interval);
-            last = now;
-        }
-        step(dt);
+        const float interval = fixedSteps || director->getAnimationInterval() <= 0.0f
+                                   ? fixedFrame
+                                   : director->getAnimationInterval();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const auto elapsed = static_cast<float>(static_cast<double>(now - frameStart) / ticksPerSecond);
+        frameStart = now;
+        step(fixedSteps ? fixedFrame : std::min(elapsed, maxFramesPerStep * interval));
         if (m_display->isWindow()) {
-            // Pace the window at the director's interval; headless runs go as fast as they can.
-            const double frameSeconds = fixedSteps ? fixedFrame : interval;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
-            if (fixedSteps) {
-                const double wait = frameSeconds - spent;
-                if (wait > 0.001) {
-                    SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-                }
-                last = SDL_GetPerformanceCounter();
-            } else if (frameSeconds - spent > 0.001) {
-                SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
+            // Pace the window at the frame's length; headless runs go as fast as they can.
+            const double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+            if (const double wait = interval - spent; wait > 0.001) {
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             }
         }
     }
