@@ -80,7 +80,9 @@ void SdlRenderer::beginFrame(const engine::Size& designSize) {
 }
 
 void SdlRenderer::drawTriangles(const engine::TriangleBatch& batch) {
-    if (batch.vertices == nullptr || batch.vertexCount == 0) {
+    // A target that could not be made takes what is drawn into it, rather than the screen beneath.
+    if (batch.vertices == nullptr || batch.vertexCount == 0 ||
+        (!m_targets.empty() && m_targets.back().sdlTexture == nullptr)) {
         return;
     }
     SDL_Texture* texture = nullptr;

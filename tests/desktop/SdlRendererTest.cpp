@@ -198,4 +198,19 @@ TEST_F(SdlRendererTest, DrawingIntoATextureLeavesItsPixelsThereAndTheFrameUntouc
     green->release();
 }
 
+TEST_F(SdlRendererTest, WhatIsDrawnIntoATextureThatCannotBeMadeLandsNowhere) {
+    auto* empty = engine::Texture2D::create(0, 0);
+    empty->retain();
+    renderer.beginFrame({32, 24});
+    quad(0, 0, 32, 24, nullptr, {200, 0, 0, 255});
+    renderer.beginTarget(empty, true, {0, 0, 1, 1});
+    quad(0, 0, 32, 24, nullptr, {0, 200, 0, 255});
+    renderer.endTarget();
+    quad(0, 0, 16, 12, nullptr, {0, 0, 200, 255});
+    renderer.endFrame();
+    expectNear(pixel(50, 10), {200, 0, 0, 255});
+    expectNear(pixel(10, 40), {0, 0, 200, 255});
+    empty->release();
+}
+
 }  // namespace
