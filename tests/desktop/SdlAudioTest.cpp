@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,6 +104,37 @@ TEST_F(SdlAudioTest, MusicPlaysStopsAndAMissingFileIsLoggedNotFatal) {
 TEST_F(SdlAudioTest, GeneratedMp3SoundsDecode) {
     const unsigned id = audio->playEffect("Tap button.mp3");
     EXPECT_TRUE(audio->isEffectPlaying(id)) << (logged.empty() ? "" : logged.back());
+}
+
+TEST_F(SdlAudioTest, VolumesAndPausesReachTheMixer) {
+    // The first effect takes the first channel; its gain scales the effects volume.
+    const unsigned id = audio->playEffect("Tone.wav", true, 1.0f, 0.0f, 0.5f);
+    ASSERT_TRUE(audio->isEffectPlaying(id));
+    struct Case {
+        float effects;
+        int channelVolume;
+    };
+    for (const Case& c : {Case{1.0f, 64}, Case{0.5f, 32}, Case{0.0f, 0}, Case{1.0f, 64}}) {
+        audio->setEffectsVolume(c.effects);
+        EXPECT_EQ(Mix_Volume(0, -1), c.channelVolume) << "effects volume " << c.effects;
+    }
+    audio->setEffectsVolume(0.0f);
+    const unsigned quiet = audio->playEffect("Tone.wav", true);
+    EXPECT_EQ(Mix_Volume(1, -1), 0) << "an effect started while silenced is silent too";
+    audio->stopEffect(quiet);
+
+    audio->pauseEffect(id);
+    EXPECT_EQ(Mix_Paused(0), 1);
+    audio->resumeEffect(id);
+    EXPECT_EQ(Mix_Paused(0), 0);
+
+    audio->playBackgroundMusic("Tone.wav", true);
+    audio->setBackgroundMusicVolume(0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    audio->pauseBackgroundMusic();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    audio->resumeBackgroundMusic();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
 }
 
 }  // namespace
