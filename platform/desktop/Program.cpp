@@ -41,10 +41,11 @@ constexpr float fixedFrame = 1.0f / ScriptPlayer::framesPerSecond;
 constexpr float maxFramesPerStep = 4.0f;
 constexpr int touchId = 0;
 
-volatile std::sig_atomic_t g_stopRequested = 0;
+// The signal that asked the program to stop; 0 while none has.
+volatile std::sig_atomic_t g_stopSignal = 0;
 
-void requestStop(int) {
-    g_stopRequested = 1;
+void requestStop(int signal) {
+    g_stopSignal = signal;
 }
 
 std::string demangledName(const std::type_info& type) {
@@ -142,7 +143,7 @@ int Program::run() {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 frameStart = SDL_GetPerformanceCounter();
     int exitCode = 0;
-    while (g_stopRequested == 0) {
+    while (g_stopSignal == 0) {
         if (m_display->isWindow() && !pollWindow()) {
             break;
         }
@@ -170,7 +171,8 @@ int Program::run() {
             }
         }
     }
-    return exitCode;
+    // Stopped from outside: whatever was left undone, the run did not succeed.
+    return g_stopSignal != 0 ? 128 + g_stopSignal : exitCode;
 }
 
 void Program::step(float dt) {
@@ -198,8 +200,9 @@ void Program::noteRunningScene() {
 }
 
 bool Program::setUp() {
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
+    g_stopSignal = 0;
+    m_oldInterruptHandler = std::signal(SIGINT, requestStop);
+    m_oldTerminateHandler = std::signal(SIGTERM, requestStop);
 
     if (writesOver(m_options.tracePath, m_options.scriptPath)) {
         std::fprintf(stderr, "pebblewick: the trace would overwrite the script %s\n",
@@ -314,6 +317,11 @@ void Program::tearDown() {
     if (m_sdlStarted) {
         SDL_Quit();
         m_sdlStarted = false;
+    }
+    if (m_oldInterruptHandler != SIG_ERR) {
+        std::signal(SIGINT, m_oldInterruptHandler);
+        std::signal(SIGTERM, m_oldTerminateHandler);
+        m_oldInterruptHandler = SIG_ERR;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -73,6 +74,9 @@ private:
     bool m_inBackground = false;
     bool m_fingerDown = false;
     bool m_sdlStarted = false;
+    using SignalHandler = void (*)(int);
+    SignalHandler m_oldInterruptHandler = SIG_ERR;  ///< restored at the end of the run
+    SignalHandler m_oldTerminateHandler = SIG_ERR;
 };
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -221,7 +222,7 @@ struct ProgramTest : ::testing::Test {
 
     void SetUp() override { fs::create_directories(folder); }
     void TearDown() override {
-        for (const char* name : {"ScaleMyView", "navigate", "window"}) {
+        for (const char* name : {"ScaleMyView", "navigate", "window", "stop"}) {
             host::NativeCallbacks::shared().remove(name);
         }
         engine::TextureCache::destroyInstance();
@@ -323,6 +324,19 @@ TEST_F(ProgramTest, ALaunchThatFailsFailsTheRunBeforeAnyFrame) {
     const RunResult run = play("wait 1\n", [] { new FailingApplication(); });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.events("scene").empty());
+}
+
+TEST_F(ProgramTest, ARunStoppedByASignalIsNoSuccessAndTheNextRunIsNotStopped) {
+    const RunResult stopped = play("callback stop\nwait 10\n", [] {
+        new ProbeApplication();
+        host::NativeCallbacks::shared().add("stop", [](const std::string&) { std::raise(SIGTERM); });
+    });
+    EXPECT_EQ(stopped.exitCode, 128 + SIGTERM);
+    EXPECT_LT(stopped.trace.back()["t"].get<double>(), 1.0);
+
+    const RunResult next = play("wait 0.6\n");
+    EXPECT_EQ(next.exitCode, 0);
+    EXPECT_EQ(next.events("sound").size(), 1u);
 }
 
 TEST_F(ProgramTest, AShotThatCannotBeWrittenFailsTheRun) {
