@@ -29,8 +29,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::createWindow(const std::string& title, i
     }
     std::unique_ptr<SdlDisplay> display(new SdlDisplay());
     display->m_videoStarted = true;
-    display->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    display->m_window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (display->m_window == nullptr) {
         engine::log(engine::LogLevel::Error, "display", "cannot open a window: %s", SDL_GetError());
         return nullptr;
@@ -44,9 +45,11 @@ std::unique_ptr<SdlDisplay> SdlDisplay::createWindow(const std::string& title, i
         engine::log(engine::LogLevel::Error, "display", "no renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
-    // Making the renderer may hide and show the window again: no change the game should hear of.
+    // Making the renderer may hide and show the window again: no change the game should hear of. So the
+    // window is shown only once it has its renderer, and what came before is dropped.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
+    SDL_ShowWindow(display->m_window);
     return display;
 }
 
