@@ -38,7 +38,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             result.error = "unknown option \"" + arg + "\"";
             return result;
         }
-        if (i + 1 >= args.size() || args[i + 1].empty()) {
+        // An option where the value should be means the value was forgotten; taking it would, say, write
+        // the trace to a file named "--headless".
+        if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
             result.error = arg + " needs a value";
             return result;
         }

@@ -35,6 +35,8 @@ TEST(Options, RefusesWhatItCannotRead) {
         {{"--window"}, "unknown option \"--window\""},
         {{"--script"}, "--script needs a value"},
         {{"--trace", ""}, "--trace needs a value"},
+        {{"--trace", "--headless"}, "--trace needs a value"},  // the value was forgotten
+        {{"--data-dir", "--lang", "fr"}, "--data-dir needs a value"},
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, not \"-1\""},
         {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295, not \"4294967296\""},
         {{"--seed", "7x"}, "--seed needs a whole number from 0 to 4294967295, not \"7x\""},
