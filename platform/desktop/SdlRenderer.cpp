@@ -38,9 +38,6 @@ std::uint8_t unpremultiply(std::uint8_t channel, std::uint8_t alpha) {
 
 std::vector<std::uint8_t> straightAlpha(const engine::Texture2D& texture) {
     std::vector<std::uint8_t> pixels = texture.getPixels();
-    if (!texture.hasPremultipliedAlpha()) {
-        return pixels;
-    }
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
         const std::uint8_t alpha = pixels[i + 3];
         if (alpha != 0 && alpha != 255) {
@@ -223,8 +220,13 @@ SDL_Texture* SdlRenderer::textureFor(const engine::Texture2D& texture) {
             return nullptr;
         }
     }
-    const std::vector<std::uint8_t> pixels = straightAlpha(texture);
-    SDL_UpdateTexture(uploaded.texture, nullptr, pixels.data(), width * 4);
+    // Only premultiplied pictures need a converted copy; the others upload as they are.
+    if (texture.hasPremultipliedAlpha()) {
+        const std::vector<std::uint8_t> pixels = straightAlpha(texture);
+        SDL_UpdateTexture(uploaded.texture, nullptr, pixels.data(), width * 4);
+    } else {
+        SDL_UpdateTexture(uploaded.texture, nullptr, texture.getPixels().data(), width * 4);
+    }
     uploaded.version = texture.getVersion();
     return uploaded.texture;
 }
