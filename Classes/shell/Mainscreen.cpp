@@ -373,11 +373,7 @@ void Mainscreen::openLanguagePicker() {
     Touch_Method(1.0f);
     TapButtonSound();
     demoClass::Promotion_HideMoreButton();
-    Multi_Main = LanguageSelection::create();
-    if (Multi_Main != nullptr) {
-        addChild(Multi_Main, 500, LanguageSelection::kTag);
-        Multi_Main->setScaleX(BtnScaleY);
-    }
+    Multi_Main = LanguageSelection::openOver(this);
 }
 
 void Mainscreen::flipSwitch(int& state, engine::Sprite* button, void (engine::AudioEngine::*setVolume)(float),

@@ -7,7 +7,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/UserDefault.h"
 #include "skeleton/SkeletonNode.h"
 #include "toolkit/SkeletonDataCache.h"
 
@@ -36,20 +35,16 @@ Skeleton prepare() {
 }
 
 // What a launch leaves: an empty table and no cached atlas on record.
-void newRun(const Skeleton& skeleton) {
+void newRun() {
     SkeletonDataCache::clearTable();
-    engine::UserDefault& store = *engine::UserDefault::getInstance();
-    store.setBoolForKey("SpineDataFlag_" + skeleton.atlas, false);
-    store.setIntegerForKey("SpineIndex", 1);
-    store.setIntegerForKey("SpineResetData", 1000);
-    store.flush();
+    SkeletonDataCache::clearRecords();
 }
 
 void BM_FirstSkeletonOfAnAtlas(benchmark::State& state) {
     const Skeleton skeleton = prepare();
     for (auto _ : state) {
         state.PauseTiming();
-        newRun(skeleton);
+        newRun();
         engine::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();
         benchmark::DoNotOptimize(SkeletonDataCache::createSkeletonNode(skeleton.json, skeleton.atlas, 1.0f));
@@ -62,7 +57,7 @@ BENCHMARK(BM_FirstSkeletonOfAnAtlas)->Unit(benchmark::kMicrosecond);
 
 void BM_LaterSkeletonOfACachedAtlas(benchmark::State& state) {
     const Skeleton skeleton = prepare();
-    newRun(skeleton);
+    newRun();
     SkeletonDataCache::createSkeletonNode(skeleton.json, skeleton.atlas, 1.0f);
     int made = 0;
     for (auto _ : state) {
