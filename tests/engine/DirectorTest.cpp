@@ -2,44 +2,13 @@
 
 #include "engine/Engine.h"
 #include "support/EngineHarness.h"
+#include "support/JournalScene.h"
 
 using namespace engine;
-using Journal = std::vector<std::string>;
+using harness::Journal;
+using harness::JournalScene;
 
 namespace {
-
-/// A scene that writes its lifecycle hooks to a journal.
-class RecordingScene : public Scene {
-public:
-    static RecordingScene* create(std::string name, Journal* journal) {
-        auto* scene = new RecordingScene();
-        scene->init();
-        scene->m_name = std::move(name);
-        scene->m_journal = journal;
-        scene->autorelease();
-        return scene;
-    }
-    void onEnter() override {
-        m_journal->push_back(m_name + " enter");
-        Scene::onEnter();
-    }
-    void onEnterTransitionDidFinish() override {
-        m_journal->push_back(m_name + " entered");
-        Scene::onEnterTransitionDidFinish();
-    }
-    void onExitTransitionDidStart() override {
-        m_journal->push_back(m_name + " leaving");
-        Scene::onExitTransitionDidStart();
-    }
-    void onExit() override {
-        m_journal->push_back(m_name + " exit");
-        Scene::onExit();
-    }
-
-private:
-    std::string m_name;
-    Journal* m_journal = nullptr;
-};
 
 /// A layer that counts its frames, its timer and its taps.
 class HubLayer : public Layer {
@@ -139,9 +108,9 @@ TEST_F(DirectorTest, APoppedOrReplacedSceneDropsItsTimersAndActions) {
 }
 
 TEST_F(DirectorTest, ReplaceSwapsOnlyTheTopAndChangesTakeEffectBetweenFrames) {
-    Scene* hub = RecordingScene::create("hub", &journal);
+    Scene* hub = JournalScene::create("hub", &journal);
     h.runScene(hub);
-    Scene* picker = RecordingScene::create("picker", &journal);
+    Scene* picker = JournalScene::create("picker", &journal);
     h.director()->pushScene(picker);
     EXPECT_EQ(h.runningScene(), hub);  // not before the frame boundary
     h.step();
@@ -149,7 +118,7 @@ TEST_F(DirectorTest, ReplaceSwapsOnlyTheTopAndChangesTakeEffectBetweenFrames) {
     int sameFrame = 0;
     picker->scheduleOnce(
         [&](float) {
-            game = RecordingScene::create("game", &journal);
+            game = JournalScene::create("game", &journal);
             h.director()->replaceScene(game);
         },
         0.5f, "go");

@@ -3,25 +3,13 @@
 #include <thread>
 
 #include "engine/Engine.h"
-#include "support/EngineHarness.h"
+#include "support/NodeStage.h"
 
 using namespace engine;
 
 namespace {
 
-class SchedulerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        scene = Scene::create();
-        node = Node::create();
-        scene->addChild(node);
-        h.runScene(scene);
-    }
-
-    harness::EngineHarness h;
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+using SchedulerTest = harness::NodeStage;
 
 TEST_F(SchedulerTest, AOneShotAlreadyPendingKeepsItsFirstTime) {
     std::vector<std::string> fired;

@@ -5,7 +5,7 @@
 
 #include "ProbeAction.h"
 #include "engine/Engine.h"
-#include "support/EngineHarness.h"
+#include "support/NodeStage.h"
 
 using namespace engine;
 using probe::ProbeAction;
@@ -13,18 +13,8 @@ using Journal = std::vector<std::string>;
 
 namespace {
 
-class SequenceTest : public ::testing::Test {
+class SequenceTest : public harness::NodeStage {
 protected:
-    void SetUp() override {
-        scene = Scene::create();
-        node = Node::create();
-        scene->addChild(node);
-        h.runScene(scene);
-    }
-
-    harness::EngineHarness h;
-    Scene* scene = nullptr;
-    Node* node = nullptr;
     Journal journal;
 };
 

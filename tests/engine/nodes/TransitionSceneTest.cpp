@@ -2,43 +2,13 @@
 
 #include "engine/Engine.h"
 #include "support/EngineHarness.h"
+#include "support/JournalScene.h"
 
 using namespace engine;
-using Journal = std::vector<std::string>;
+using harness::Journal;
+using harness::JournalScene;
 
 namespace {
-
-class JournalScene : public Scene {
-public:
-    static JournalScene* create(std::string name, Journal* journal) {
-        auto* scene = new JournalScene();
-        scene->init();
-        scene->m_name = std::move(name);
-        scene->m_journal = journal;
-        scene->autorelease();
-        return scene;
-    }
-    void onEnter() override {
-        m_journal->push_back(m_name + " enter");
-        Scene::onEnter();
-    }
-    void onEnterTransitionDidFinish() override {
-        m_journal->push_back(m_name + " entered");
-        Scene::onEnterTransitionDidFinish();
-    }
-    void onExitTransitionDidStart() override {
-        m_journal->push_back(m_name + " leaving");
-        Scene::onExitTransitionDidStart();
-    }
-    void onExit() override {
-        m_journal->push_back(m_name + " exit");
-        Scene::onExit();
-    }
-
-private:
-    std::string m_name;
-    Journal* m_journal = nullptr;
-};
 
 /// A transition built the way the game's round fade is: a picture over both scenes that shrinks, the
 /// swap at half time, growth, finish.
