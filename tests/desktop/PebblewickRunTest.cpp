@@ -92,8 +92,11 @@ TEST_F(PebblewickRun, AHeadlessScriptLeavesATraceOfScenesHostCallsLogAndShots) {
     EXPECT_TRUE(std::any_of(hostCalls.begin(), hostCalls.end(), [](const nlohmann::json& e) {
         return e["method"] == "setTrackerWithTrackingId" && e["args"] == nlohmann::json{"<hidden>"};
     }));
-    EXPECT_EQ(readAll(folder / "trace.jsonl").find(PEBBLE_ANALYTICS_TRACKING_ID), std::string::npos);
-    EXPECT_EQ(out.errors.find(PEBBLE_ANALYTICS_TRACKING_ID), std::string::npos);
+    const std::string trackingId = PEBBLE_ANALYTICS_TRACKING_ID;  // a build may leave it empty
+    if (!trackingId.empty()) {
+        EXPECT_EQ(readAll(folder / "trace.jsonl").find(trackingId), std::string::npos);
+        EXPECT_EQ(out.errors.find(trackingId), std::string::npos);
+    }
 #else
     EXPECT_EQ(out.events("scene")[0]["name"], "Scene");
 #endif
