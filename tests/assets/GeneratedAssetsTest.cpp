@@ -43,11 +43,11 @@ TEST(GeneratedAssets, EveryManifestFileIsInTheFolder) {
 }
 
 TEST(GeneratedAssets, EveryPictureDecodesToItsManifestSize) {
-    for (const auto& spec : manifest().pictures) {
-        const auto picture = assettest::decodePng(assetDir / spec.name);
-        ASSERT_TRUE(picture) << spec.name;
-        EXPECT_EQ(picture->width, spec.width) << spec.name;
-        EXPECT_EQ(picture->height, spec.height) << spec.name;
+    for (const auto& asset : manifest().pictures) {
+        const auto picture = assettest::decodePng(assetDir / asset.name);
+        ASSERT_TRUE(picture) << asset.name;
+        EXPECT_EQ(picture->width, asset.width) << asset.name;
+        EXPECT_EQ(picture->height, asset.height) << asset.name;
     }
 }
 
@@ -98,35 +98,35 @@ TEST(GeneratedAssets, ParticleFilesParseAndEndWhereTheGameNeedsThemTo) {
     // The completion bursts and the crumbs must end by themselves; the sprays and water run until stopped.
     const std::set<std::string> bursts = {"ToolCompleteParticle.plist", "PhaseCompleteParticle.plist",
                                           "eatingCrumbs.plist"};
-    for (const auto& spec : manifest().particles) {
+    for (const auto& asset : manifest().particles) {
         pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_file((assetDir / spec.name).c_str())) << spec.name;
+        ASSERT_TRUE(doc.load_file((assetDir / asset.name).c_str())) << asset.name;
         const auto entries = entriesOf(doc.child("plist").child("dict"));
         for (const char* key :
              {"emitterType", "maxParticles", "duration", "particleLifespan", "angle", "speed", "gravityx",
               "gravityy", "startColorRed", "startParticleSize", "finishParticleSize",
               "sourcePositionVariancex", "blendFuncSource", "blendFuncDestination", "textureFileName"}) {
-            ASSERT_TRUE(entries.count(key)) << spec.name << " lacks " << key;
+            ASSERT_TRUE(entries.count(key)) << asset.name << " lacks " << key;
         }
         const double duration = std::stod(entries.at("duration").text().get());
-        if (bursts.count(spec.name)) {
-            EXPECT_GT(duration, 0.0) << spec.name;
-            EXPECT_LE(duration, 1.0) << spec.name;
+        if (bursts.count(asset.name)) {
+            EXPECT_GT(duration, 0.0) << asset.name;
+            EXPECT_LE(duration, 1.0) << asset.name;
         } else {
-            EXPECT_EQ(duration, -1.0) << spec.name;
+            EXPECT_EQ(duration, -1.0) << asset.name;
         }
         EXPECT_TRUE(std::filesystem::is_regular_file(assetDir / entries.at("textureFileName").text().get()))
-            << spec.name;
+            << asset.name;
     }
 }
 
 TEST(GeneratedAssets, EverySoundDecodesAndLastsAsLongAsItIsHeard) {
-    for (const auto& spec : manifest().sounds) {
-        const auto sound = assettest::decodeMp3(assetDir / spec.name);
-        ASSERT_TRUE(sound) << spec.name;
+    for (const auto& asset : manifest().sounds) {
+        const auto sound = assettest::decodeMp3(assetDir / asset.name);
+        ASSERT_TRUE(sound) << asset.name;
         // A step that cuts a clip after some seconds needs the clip to last that long.
-        const double least = spec.body.value("seconds", 0.05);
-        EXPECT_GE(sound->seconds(), least - 0.03) << spec.name;
-        EXPECT_LT(sound->seconds(), 40.0) << spec.name;
+        const double least = asset.body.value("seconds", 0.05);
+        EXPECT_GE(sound->seconds(), least - 0.03) << asset.name;
+        EXPECT_LT(sound->seconds(), 40.0) << asset.name;
     }
 }

@@ -226,11 +226,11 @@ TEST(MainscreenTitle, StaysOneSignAboveTheChildrenAndBesideTheSchool) {
     Box below = pose(kFirstSwinger).all();
     for (const Placement& child : mainScreenChildren()) below.add(pose(child).all());
     Box school;
-    for (const auto& spec : assettest::manifest().pictures) {
-        if (spec.name != "MS_school-bg.png")
+    for (const auto& asset : assettest::manifest().pictures) {
+        if (asset.name != "MS_school-bg.png")
             continue;
         // The yard is drawn top-down over the whole design space.
-        for (const Json& part : spec.style.value("parts", Json::array())) {
+        for (const Json& part : asset.style.value("parts", Json::array())) {
             const Json& b = part["box"];
             school.add(b[0].get<double>(), 768 - b[1].get<double>());
             school.add(b[0].get<double>() + b[2].get<double>(),

@@ -173,7 +173,7 @@ const std::vector<Needs>& needs() {
 
 std::vector<std::string> skeletonNames() {
     std::vector<std::string> out;
-    for (const auto& spec : assettest::manifest().skeletons) out.push_back(spec.name);
+    for (const auto& asset : assettest::manifest().skeletons) out.push_back(asset.name);
     return out;
 }
 

@@ -65,31 +65,31 @@ std::string hashText(const std::string& text) {
 
 std::vector<Job> planJobs(const Manifest& manifest) {
     std::vector<Job> jobs;
-    for (const PictureSpec& spec : manifest.pictures) {
-        Json d = spec.style;
-        d["size"] = {spec.width, spec.height};
-        d["label"] = spec.label;
-        jobs.push_back({"picture:" + spec.name, d.dump(), [spec] {
-                            return std::vector<OutputFile>{{spec.name, renderPicture(spec)}};
+    for (const PictureSpec& asset : manifest.pictures) {
+        Json d = asset.style;
+        d["size"] = {asset.width, asset.height};
+        d["label"] = asset.label;
+        jobs.push_back({"picture:" + asset.name, d.dump(), [asset] {
+                            return std::vector<OutputFile>{{asset.name, renderPicture(asset)}};
                         }});
     }
-    for (const SoundSpec& spec : manifest.sounds) {
-        Json d = spec.body;
-        if (spec.body.contains("say"))
-            d["voiceSettings"] = manifest.voices.value(spec.body.value("voice", "narrator"), Json());
+    for (const SoundSpec& asset : manifest.sounds) {
+        Json d = asset.body;
+        if (asset.body.contains("say"))
+            d["voiceSettings"] = manifest.voices.value(asset.body.value("voice", "narrator"), Json());
         const Json voices = manifest.voices;
-        jobs.push_back({"sound:" + spec.name, d.dump(), [spec, voices] {
-                            return std::vector<OutputFile>{{spec.name, renderSound(spec, voices)}};
+        jobs.push_back({"sound:" + asset.name, d.dump(), [asset, voices] {
+                            return std::vector<OutputFile>{{asset.name, renderSound(asset, voices)}};
                         }});
     }
-    for (const ParticleSpec& spec : manifest.particles) {
-        jobs.push_back({"particle:" + spec.name, spec.keys.dump(), [spec] {
-                            return std::vector<OutputFile>{{spec.name, renderParticlePlist(spec)}};
+    for (const ParticleSpec& asset : manifest.particles) {
+        jobs.push_back({"particle:" + asset.name, asset.keys.dump(), [asset] {
+                            return std::vector<OutputFile>{{asset.name, renderParticlePlist(asset)}};
                         }});
     }
-    for (const SkeletonSpec& spec : manifest.skeletons) {
-        Json d = {{"body", spec.body}, {"rig", spec.rig}};
-        jobs.push_back({"skeleton:" + spec.name, d.dump(), [spec] { return renderSkeleton(spec); }});
+    for (const SkeletonSpec& asset : manifest.skeletons) {
+        Json d = {{"body", asset.body}, {"rig", asset.rig}};
+        jobs.push_back({"skeleton:" + asset.name, d.dump(), [asset] { return renderSkeleton(asset); }});
     }
     for (const FontSpec& font : manifest.fonts) {
         // Installed files can change under us, so their bytes are part of the description.

@@ -84,21 +84,21 @@ void readPictures(const Json& groups, Manifest& manifest) {
         defaults.erase("group");
         for (const Json& raw : group.at("pictures")) {
             for (Json entry : expandEntry(pictureObject(raw))) {
-                PictureSpec spec;
-                spec.name = entry.at("name");
-                spec.width = entry.at("size")[0];
-                spec.height = entry.at("size")[1];
-                spec.label = entry.value("label", std::string());
+                PictureSpec asset;
+                asset.name = entry.at("name");
+                asset.width = entry.at("size")[0];
+                asset.height = entry.at("size")[1];
+                asset.label = entry.value("label", std::string());
                 Json style = defaults;
                 entry.erase("name");
                 entry.erase("size");
                 entry.erase("label");
                 style.merge_patch(entry);
-                spec.style = std::move(style);
-                if (spec.width <= 0 || spec.height <= 0) {
-                    throw std::runtime_error("picture " + spec.name + " has no size");
+                asset.style = std::move(style);
+                if (asset.width <= 0 || asset.height <= 0) {
+                    throw std::runtime_error("picture " + asset.name + " has no size");
                 }
-                manifest.pictures.push_back(std::move(spec));
+                manifest.pictures.push_back(std::move(asset));
             }
         }
     }
@@ -113,11 +113,11 @@ void readSounds(const Json& groups, Manifest& manifest) {
             for (const Json& entry : expandEntry(raw)) {
                 Json body = defaults;
                 body.merge_patch(entry);
-                SoundSpec spec;
-                spec.name = body.at("name");
+                SoundSpec asset;
+                asset.name = body.at("name");
                 body.erase("name");
-                spec.body = std::move(body);
-                manifest.sounds.push_back(std::move(spec));
+                asset.body = std::move(body);
+                manifest.sounds.push_back(std::move(asset));
             }
         }
     }
@@ -127,11 +127,11 @@ void readParticles(const Json& section, Manifest& manifest) {
     const Json defaults = section.value("defaults", Json::object());
     for (const Json& raw : section.at("files")) {
         for (const Json& entry : expandEntry(raw)) {
-            ParticleSpec spec;
-            spec.name = entry.at("name");
-            spec.keys = defaults;
-            spec.keys.merge_patch(entry.value("keys", Json::object()));
-            manifest.particles.push_back(std::move(spec));
+            ParticleSpec asset;
+            asset.name = entry.at("name");
+            asset.keys = defaults;
+            asset.keys.merge_patch(entry.value("keys", Json::object()));
+            manifest.particles.push_back(std::move(asset));
         }
     }
 }
@@ -259,11 +259,11 @@ Manifest loadManifest(const std::filesystem::path& dir) {
             throw std::runtime_error("skeleton " + body.value("name", std::string()) + " names unknown rig " +
                                      rigName);
         }
-        SkeletonSpec spec;
-        spec.name = body.at("name");
-        spec.rig = rig->second;
-        spec.body = std::move(body);
-        manifest.skeletons.push_back(std::move(spec));
+        SkeletonSpec asset;
+        asset.name = body.at("name");
+        asset.rig = rig->second;
+        asset.body = std::move(body);
+        manifest.skeletons.push_back(std::move(asset));
     }
     checkUnique(manifest);
     return manifest;

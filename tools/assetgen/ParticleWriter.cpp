@@ -4,10 +4,10 @@
 
 namespace assetgen {
 
-Bytes renderParticlePlist(const ParticleSpec& spec) {
+Bytes renderParticlePlist(const ParticleSpec& asset) {
     PlistBuilder plist;
     plist.beginDict();
-    for (const auto& [key, value] : spec.keys.items()) {
+    for (const auto& [key, value] : asset.keys.items()) {
         plist.key(key);
         if (value.is_string()) {
             plist.string(value.get<std::string>());

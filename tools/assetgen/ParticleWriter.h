@@ -6,6 +6,6 @@
 namespace assetgen {
 
 /// A particle-designer style plist with every key the manifest gives, in key order.
-Bytes renderParticlePlist(const ParticleSpec& spec);
+Bytes renderParticlePlist(const ParticleSpec& asset);
 
 }  // namespace assetgen

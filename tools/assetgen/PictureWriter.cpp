@@ -63,14 +63,14 @@ void clearArea(cairo_t* cr, const Json& area, const Box& whole) {
 
 }  // namespace
 
-Bytes renderPicture(const PictureSpec& spec) {
+Bytes renderPicture(const PictureSpec& asset) {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, spec.width, spec.height), cairo_surface_destroy);
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, asset.width, asset.height), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface.get()), cairo_destroy);
     cairo_t* cr = context.get();
 
-    const Json& style = spec.style;
-    const Box whole{0, 0, double(spec.width), double(spec.height)};
+    const Json& style = asset.style;
+    const Box whole{0, 0, double(asset.width), double(asset.height)};
     const Box area = boxOf(style.value("fill", Json()), whole);
     const Rgba color = parseColor(style.value("color", std::string("#99aabb")));
     const std::string shape = style.value("shape", std::string("round"));
@@ -85,18 +85,18 @@ Bytes renderPicture(const PictureSpec& spec) {
     } else if (shape == "iris") {
         // Opaque all over but a round hole in the middle, soft at its rim.
         const double radius = style.value("hole", 96.0) / 2;
-        const double cx = spec.width / 2.0, cy = spec.height / 2.0;
+        const double cx = asset.width / 2.0, cy = asset.height / 2.0;
         cairo_pattern_t* rim = cairo_pattern_create_radial(cx, cy, radius * 0.8, cx, cy, radius);
         cairo_pattern_add_color_stop_rgba(rim, 0, color.r, color.g, color.b, 0);
         cairo_pattern_add_color_stop_rgba(rim, 1, color.r, color.g, color.b, color.a);
-        cairo_rectangle(cr, 0, 0, spec.width, spec.height);
+        cairo_rectangle(cr, 0, 0, asset.width, asset.height);
         cairo_set_source(cr, rim);
         cairo_fill(cr);
         cairo_pattern_destroy(rim);
         withText = false;
     } else if (shape == "probe") {
         // Invisible hit areas; the faint frame only shows when someone draws them on purpose.
-        cairo_rectangle(cr, 1, 1, spec.width - 2, spec.height - 2);
+        cairo_rectangle(cr, 1, 1, asset.width - 2, asset.height - 2);
         cairo_set_source_rgba(cr, color.r, color.g, color.b, 0.15);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
@@ -117,8 +117,8 @@ Bytes renderPicture(const PictureSpec& spec) {
     for (const Json& clear : style.value("clear", Json::array())) clearArea(cr, clear, whole);
 
     if (withText) {
-        const std::string name = stem(spec.name);
-        const std::string big = spec.label.empty() ? name : spec.label;
+        const std::string name = stem(asset.name);
+        const std::string big = asset.label.empty() ? name : asset.label;
         const Box textBox = boxOf(style.value("textbox", Json()), area);
         const Rgba ink =
             style.contains("ink") ? parseColor(style["ink"].get<std::string>()) : textColorOn(color);

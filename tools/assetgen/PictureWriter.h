@@ -6,6 +6,6 @@
 namespace assetgen {
 
 /// Draws the picture at exactly its manifest size and returns the PNG bytes.
-Bytes renderPicture(const PictureSpec& spec);
+Bytes renderPicture(const PictureSpec& asset);
 
 }  // namespace assetgen

@@ -67,16 +67,16 @@ Json slotObject(const Json& entry) {
     return out;
 }
 
-std::vector<Slot> collectSlots(const SkeletonSpec& spec, double scale) {
-    const Json tags = spec.body.value("tags", Json::array());
-    Json palette = spec.rig.value("palette", Json::object());
-    palette.merge_patch(spec.body.value("palette", Json::object()));
+std::vector<Slot> collectSlots(const SkeletonSpec& asset, double scale) {
+    const Json tags = asset.body.value("tags", Json::array());
+    Json palette = asset.rig.value("palette", Json::object());
+    palette.merge_patch(asset.body.value("palette", Json::object()));
     std::set<std::string> empty;
-    for (const Json* source : {&spec.rig, &spec.body}) {
+    for (const Json* source : {&asset.rig, &asset.body}) {
         for (const Json& name : source->value("empty", Json::array())) empty.insert(name);
     }
     std::set<std::string> without;
-    for (const Json& name : spec.body.value("without", Json::array())) without.insert(name);
+    for (const Json& name : asset.body.value("without", Json::array())) without.insert(name);
 
     std::vector<Slot> slots;
     auto add = [&](const Json& raw) {
@@ -99,8 +99,8 @@ std::vector<Slot> collectSlots(const SkeletonSpec& spec, double scale) {
         s.text = e.value("text", true);
         slots.push_back(s);
     };
-    for (const Json& raw : spec.rig.value("slots", Json::array())) add(raw);
-    for (const Json& raw : spec.body.value("slots", Json::array())) add(raw);
+    for (const Json& raw : asset.rig.value("slots", Json::array())) add(raw);
+    for (const Json& raw : asset.body.value("slots", Json::array())) add(raw);
     return slots;
 }
 
@@ -164,7 +164,7 @@ struct Animation {
     std::vector<std::string> show;
 };
 
-std::vector<Animation> collectAnimations(const SkeletonSpec& spec) {
+std::vector<Animation> collectAnimations(const SkeletonSpec& asset) {
     std::vector<Json> entries;
     auto merge = [&](const Json& list) {
         for (const Json& e : list) {
@@ -178,10 +178,10 @@ std::vector<Animation> collectAnimations(const SkeletonSpec& spec) {
             }
         }
     };
-    if (!spec.body.value("animationsOnly", false))
-        merge(spec.rig.value("animations", Json::array()));
-    merge(spec.body.value("animations", Json::array()));
-    const Json motions = spec.rig.value("motions", Json::object());
+    if (!asset.body.value("animationsOnly", false))
+        merge(asset.rig.value("animations", Json::array()));
+    merge(asset.body.value("animations", Json::array()));
+    const Json motions = asset.rig.value("motions", Json::object());
 
     std::vector<Animation> out;
     for (const Json& e : entries) {
@@ -238,9 +238,9 @@ Ordered keysFor(const std::string& kind, const Json& values, double seconds, dou
 }
 
 // The rig's bones, with any the skeleton moves ("move": {bone: [x, y]}) put at their new place.
-Json bonesOf(const SkeletonSpec& spec) {
-    Json bones = spec.rig.at("bones");
-    const Json moves = spec.body.value("move", Json::object());
+Json bonesOf(const SkeletonSpec& asset) {
+    Json bones = asset.rig.at("bones");
+    const Json moves = asset.body.value("move", Json::object());
     for (Json& b : bones) {
         const auto moved = moves.find(b.at(0).get<std::string>());
         if (moved == moves.end() || b.size() < 2)
@@ -254,9 +254,9 @@ Json bonesOf(const SkeletonSpec& spec) {
 
 }  // namespace
 
-std::vector<OutputFile> renderSkeleton(const SkeletonSpec& spec) {
-    const double scale = spec.body.value("scale", 1.0);
-    const Json rigBones = bonesOf(spec);
+std::vector<OutputFile> renderSkeleton(const SkeletonSpec& asset) {
+    const double scale = asset.body.value("scale", 1.0);
+    const Json rigBones = bonesOf(asset);
     Ordered bones = Ordered::array();
     std::set<std::string> boneNames;
     for (const Json& b : rigBones) {
@@ -277,7 +277,7 @@ std::vector<OutputFile> renderSkeleton(const SkeletonSpec& spec) {
         bones.push_back(bone);
     }
 
-    std::vector<Slot> slots = collectSlots(spec, scale);
+    std::vector<Slot> slots = collectSlots(asset, scale);
     const int pageHeight = packRegions(slots);
     Ordered slotList = Ordered::array();
     Ordered attachments = Ordered::object();
@@ -308,9 +308,9 @@ std::vector<OutputFile> renderSkeleton(const SkeletonSpec& spec) {
         minY = std::min(minY, by + s.y - s.h / 2), maxY = std::max(maxY, by + s.y + s.h / 2);
     }
 
-    const std::vector<Animation> animations = collectAnimations(spec);
+    const std::vector<Animation> animations = collectAnimations(asset);
     // Every animation keys the same bones, so one on a higher track covers one below it entirely.
-    std::set<Channel> used = {{spec.rig.at("bones")[0].at(0), "translate"}};
+    std::set<Channel> used = {{asset.rig.at("bones")[0].at(0), "translate"}};
     for (const Animation& a : animations) {
         for (const auto& [ch, values] : a.channels) {
             if (!boneNames.count(ch.bone))
@@ -345,7 +345,7 @@ std::vector<OutputFile> renderSkeleton(const SkeletonSpec& spec) {
 
     if (slots.empty())
         minX = minY = maxX = maxY = 0;
-    const std::string page = skeletonPageName(spec.name);
+    const std::string page = skeletonPageName(asset.name);
     Ordered root = Ordered::object();
     root["skeleton"] = {{"spine", "4.1.24"},
                         {"x", rounded(minX)},
@@ -361,8 +361,8 @@ std::vector<OutputFile> renderSkeleton(const SkeletonSpec& spec) {
     root["skeleton"]["hash"] = hashText(json);
     const std::string finalJson = root.dump(1) + "\n";
     const std::string atlas = atlasText(page, pageHeight, slots);
-    return {{spec.name + ".json", Bytes(finalJson.begin(), finalJson.end())},
-            {spec.name + ".atlas", Bytes(atlas.begin(), atlas.end())},
+    return {{asset.name + ".json", Bytes(finalJson.begin(), finalJson.end())},
+            {asset.name + ".atlas", Bytes(atlas.begin(), atlas.end())},
             {page, drawPage(slots, pageHeight)}};
 }
 

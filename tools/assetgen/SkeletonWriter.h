@@ -8,6 +8,6 @@
 namespace assetgen {
 
 /// The skeleton's JSON file, its atlas text and the atlas page picture.
-std::vector<OutputFile> renderSkeleton(const SkeletonSpec& spec);
+std::vector<OutputFile> renderSkeleton(const SkeletonSpec& asset);
 
 }  // namespace assetgen

@@ -264,8 +264,8 @@ void makeSeamless(std::vector<float>& s, size_t length) {
 
 }  // namespace
 
-std::vector<float> synthesizeSound(const SoundSpec& spec, const Json& voices) {
-    const Json& body = spec.body;
+std::vector<float> synthesizeSound(const SoundSpec& asset, const Json& voices) {
+    const Json& body = asset.body;
     std::vector<float> out;
     if (body.contains("say")) {
         const std::string voiceName = body.value("voice", std::string("narrator"));
@@ -299,7 +299,7 @@ std::vector<float> synthesizeSound(const SoundSpec& spec, const Json& voices) {
         out.assign(length + size_t(overlap * rate), 0.0f);
     const Json layers = body.value("layers", Json::array());
     for (size_t i = 0; i < layers.size(); ++i)
-        addLayer(out, layers[i], seconds + overlap, seedOf(spec.name, i));
+        addLayer(out, layers[i], seconds + overlap, seedOf(asset.name, i));
     if (overlap > 0)
         makeSeamless(out, length);
     normalize(out, body.value("peak", 0.8));
@@ -345,8 +345,8 @@ Bytes encodeMp3(const std::vector<float>& samples) {
     return out;
 }
 
-Bytes renderSound(const SoundSpec& spec, const Json& voices) {
-    return encodeMp3(synthesizeSound(spec, voices));
+Bytes renderSound(const SoundSpec& asset, const Json& voices) {
+    return encodeMp3(synthesizeSound(asset, voices));
 }
 
 }  // namespace assetgen
