@@ -13,6 +13,11 @@ const char* nonEmptyEnv(const char* name) {
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+bool readWholeNumber(const std::string& text, unsigned& number) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
 }  // namespace
 
 OptionsResult parseOptions(const std::vector<std::string>& args) {
@@ -34,7 +39,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                               : arg == "--lang"     ? &options.lang
                                                     : nullptr;
         const bool isSeed = arg == "--seed";
-        if (target == nullptr && !isSeed) {
+        const bool isDrawEvery = arg == "--draw-every";
+        if (target == nullptr && !isSeed && !isDrawEvery) {
             result.error = "unknown option \"" + arg + "\"";
             return result;
         }
@@ -47,12 +53,16 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         const std::string& value = args[++i];
         if (isSeed) {
             unsigned seed = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
-            if (ec != std::errc() || end != value.data() + value.size()) {
+            if (!readWholeNumber(value, seed)) {
                 result.error = "--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"";
                 return result;
             }
             options.seed = seed;
+        } else if (isDrawEvery) {
+            if (!readWholeNumber(value, options.drawEvery) || options.drawEvery == 0) {
+                result.error = "--draw-every needs a whole number of frames from 1, not \"" + value + "\"";
+                return result;
+            }
         } else if (arg == "--lang" &&
                    (value.size() != 2 || !std::isalpha(static_cast<unsigned char>(value[0])) ||
                     !std::isalpha(static_cast<unsigned char>(value[1])))) {
@@ -73,12 +83,14 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
 std::string usageText() {
     return "usage: pebblewick [--headless] [--script FILE|-] [--trace FILE] [--data-dir DIR] [--lang CODE] "
            "[--seed N]\n"
+           "                  [--draw-every N]\n"
            "  --headless       no window and no sound device; draw into memory\n"
            "  --script FILE    drive the game from a script ('-' for standard input); quit at its end\n"
            "  --trace FILE     write one JSON object per line for every event\n"
            "  --data-dir DIR   the writable folder (settings, screenshot)\n"
            "  --lang CODE      the device language's two-letter code\n"
-           "  --seed N         seed of the random numbers\n";
+           "  --seed N         seed of the random numbers\n"
+           "  --draw-every N   headless, draw every Nth frame (by default only those a shot saves)\n";
 }
 
 std::string languageFromEnvironment() {

@@ -14,6 +14,8 @@ struct RunOptions {
     std::string dataDir;     ///< empty: the default under the user's data folder
     std::string lang;        ///< empty: from the environment
     std::optional<unsigned> seed;
+    /// Headless, every Nth frame is drawn; 0 draws only the frames a shot looks at. A window draws all.
+    unsigned drawEvery = 0;
 };
 
 /// What reading the command line gave: options, or an error to print with the usage.

@@ -180,9 +180,22 @@ void Program::step(float dt) {
     // Whatever the frame does happens at its end time: a callback due at 0.2 s fires in the frame that
     // reaches 0.2 s.
     m_trace.setTime(m_gameTime + dt);
-    engine::Director::getInstance()->mainLoop(dt);
+    engine::Director* const director = engine::Director::getInstance();
+    director->mainLoop(dt, false);
+    ++m_frames;
+    if (drawsThisFrame()) {
+        director->drawScene();
+    }
     m_gameTime += dt;
     noteRunningScene();
+}
+
+bool Program::drawsThisFrame() const {
+    if (m_display->isWindow()) {
+        return true;
+    }
+    // Headless, nobody looks at a frame but a shot, which draws its own.
+    return m_options.drawEvery > 0 && m_frames % m_options.drawEvery == 0;
 }
 
 void Program::noteRunningScene() {
@@ -431,7 +444,8 @@ void Program::enterForeground() {
 }
 
 bool Program::shot(const std::string& file) {
-    // Draw the current state again without showing it, so the picture is the frame the player sees.
+    // Draw the current state without showing it (headless, it may not have been drawn at all), so the
+    // picture is the frame the player sees.
     m_renderer->setPresents(false);
     engine::Director::getInstance()->drawScene();
     m_renderer->setPresents(m_display->isWindow());

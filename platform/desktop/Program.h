@@ -55,6 +55,7 @@ private:
     bool openScript();
     void tearDown();
     void step(float dt);
+    bool drawsThisFrame() const;
     void noteRunningScene();
     /// Handles pending window events; false once the window was closed.
     bool pollWindow();
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<ScriptPlayer> m_scriptPlayer;
     engine::Scene* m_lastScene = nullptr;  ///< retained, so its address cannot come back as a new scene
     double m_gameTime = 0.0;
+    unsigned long long m_frames = 0;
     bool m_inBackground = false;
     bool m_fingerDown = false;
     bool m_sdlStarted = false;

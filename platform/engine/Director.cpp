@@ -253,7 +253,7 @@ void Director::resume() {
     m_paused = false;
 }
 
-void Director::mainLoop(float dt) {
+void Director::mainLoop(float dt, bool draw) {
     if (m_paused) {
         m_scheduler->runQueuedFunctions();
     } else {
@@ -267,7 +267,9 @@ void Director::mainLoop(float dt) {
     if (m_nextScene != nullptr) {
         setNextScene();
     }
-    drawScene();
+    if (draw) {
+        drawScene();
+    }
     AutoreleasePool::getInstance().clear();
     ++m_totalFrames;
 }

@@ -19,7 +19,8 @@ class Scheduler;
 ///
 /// A frame (`mainLoop(dt)`): queued main-thread functions, then (unless paused) the scheduler: actions,
 /// per-frame updates, due callbacks; then a requested scene change takes effect; then the running scene is
-/// drawn; then the release pool is drained. Input is delivered between frames.
+/// drawn (unless the caller skips it); then the release pool is drained. Input is delivered between frames.
+/// Drawing only reads the tree, so a frame that is not drawn changes nothing else.
 ///
 /// Scene changes requested during a frame or between frames take effect at the next frame boundary.
 /// A pushed scene makes the one below exit (its updates, callbacks, actions and listeners stand still,
@@ -81,8 +82,9 @@ public:
     /// spent paused never arrives as one big step.
     void resume();
     bool isPaused() const { return m_paused; }
-    /// One frame of `dt` seconds of game time.
-    void mainLoop(float dt);
+    /// One frame of `dt` seconds of game time; `draw` false leaves the drawing out (headless runs draw
+    /// only what someone looks at).
+    void mainLoop(float dt, bool draw = true);
     /// Draws the running scene now (the frame does this itself).
     void drawScene();
     /// Frames run so far.

@@ -9,7 +9,7 @@ namespace {
 TEST(Options, ReadsEveryOption) {
     const auto result =
         desktop::parseOptions({"--headless", "--script", "-", "--trace", "t.jsonl", "--data-dir", "/tmp/d",
-                               "--lang", "FR", "--seed", "4294967295"});
+                               "--lang", "FR", "--seed", "4294967295", "--draw-every", "3"});
     ASSERT_TRUE(result.ok()) << result.error;
     const desktop::RunOptions& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -18,11 +18,13 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.lang, "fr");
     EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.drawEvery, 3u);
 
     const auto none = desktop::parseOptions({});
     ASSERT_TRUE(none.ok());
     EXPECT_FALSE(none.options.headless);
     EXPECT_FALSE(none.options.seed.has_value());
+    EXPECT_EQ(none.options.drawEvery, 0u);
     EXPECT_TRUE(desktop::parseOptions({"--help"}).helpAsked);
 }
 
@@ -42,6 +44,8 @@ TEST(Options, RefusesWhatItCannotRead) {
         {{"--seed", "7x"}, "--seed needs a whole number from 0 to 4294967295, not \"7x\""},
         {{"--lang", "eng"}, "--lang needs a two-letter language code, not \"eng\""},
         {{"--lang", "e1"}, "--lang needs a two-letter language code, not \"e1\""},
+        {{"--draw-every", "0"}, "--draw-every needs a whole number of frames from 1, not \"0\""},
+        {{"--draw-every", "2.5"}, "--draw-every needs a whole number of frames from 1, not \"2.5\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -45,6 +45,20 @@ public:
     }
 };
 
+// How often the probe's scene was drawn.
+int g_probeDraws = 0;
+
+class DrawCounter final : public engine::Node {
+public:
+    static DrawCounter* create() {
+        auto* node = new DrawCounter();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void draw(engine::Renderer&, const engine::AffineTransform&, std::uint8_t) override { ++g_probeDraws; }
+};
+
 // A first scene that shows a red square in the middle and reports what reaches it.
 class ProbeLayer final : public engine::Layer {
 public:
@@ -66,6 +80,7 @@ public:
         square->setScale(100.0f);
         square->setPosition(engine::Vec2(512, 384));
         addChild(square);
+        addChild(DrawCounter::create());
 
         auto* touches = engine::EventListenerTouchOneByOne::create();
         touches->onTouchBegan = [](engine::Touch* touch, engine::Event*) {
@@ -219,6 +234,7 @@ struct RunResult {
 
 struct ProgramTest : ::testing::Test {
     fs::path folder = fs::temp_directory_path() / ("pebble_program_" + std::to_string(::getpid()));
+    unsigned drawEvery = 0;
 
     void SetUp() override { fs::create_directories(folder); }
     void TearDown() override {
@@ -242,6 +258,7 @@ struct ProgramTest : ::testing::Test {
         options.dataDir = (folder / "data").string();
         options.lang = "fr";
         options.seed = 7;
+        options.drawEvery = drawEvery;
         RunResult run;
         {
             desktop::Program program(options, nativeEntry);
@@ -309,6 +326,27 @@ TEST_F(ProgramTest, AShotSavesTheFrameThePlayerSees) {
     EXPECT_EQ(image->pixel(512 - 95, 384 + 95), 0xFF0000FFu);
     EXPECT_EQ(image->pixel(512 + 105, 384), 0x000000FFu);
     EXPECT_EQ(image->pixel(5, 5), 0x000000FFu);
+}
+
+TEST_F(ProgramTest, HeadlessOnlyAShotOrEveryNthFrameIsDrawnAndTheRunIsTheSameEitherWay) {
+    struct Case {
+        unsigned drawEvery;
+        int draws;
+    };
+    // 31 frames, then the shot draws once more.
+    const Case cases[] = {{0, 1}, {1, 32}, {7, 5}};
+    std::vector<std::vector<nlohmann::json>> traces;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawEvery);
+        g_probeDraws = 0;
+        drawEvery = c.drawEvery;
+        const RunResult run = play("tap 100 10\nwait 0.5\nshot " + (folder / "probe.png").string() + "\n");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(g_probeDraws, c.draws);
+        traces.push_back(run.trace);
+    }
+    EXPECT_EQ(traces[1], traces[0]);
+    EXPECT_EQ(traces[2], traces[0]);
 }
 
 TEST_F(ProgramTest, AnUnreadableLineStopsTheRunWithAFailureAfterWhatCameBefore) {
