@@ -74,6 +74,10 @@ bool CommonClass::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     if (!menuTap) {
         return true;
     }
+    // The scene below may already be on its way out; otherwise this tap is its one way out.
+    if (GameScene* scene = GameScene::holding(getParent()); scene != nullptr && !scene->beginLeaving()) {
+        return true;
+    }
     const float scaleX = menuButton->getScaleX();
     const float scaleY = menuButton->getScaleY();
     menuButton->runAction(engine::Sequence::create(

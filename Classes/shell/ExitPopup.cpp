@@ -119,6 +119,9 @@ bool ExitPopup::onTouchesBegan(engine::Touch* touch, engine::Event*) {
         return true;
     }
     if (yesButton->getBoundingBox().containsPoint(touchPoint)) {
+        if (GameScene* scene = GameScene::holding(getParent()); scene != nullptr && !scene->beginLeaving()) {
+            return true;
+        }
         lockFor(backdrop, kYesRest);
         TapButtonSound();
         ScaleInOutEffectOnce(yesButton);
@@ -126,7 +129,11 @@ bool ExitPopup::onTouchesBegan(engine::Touch* touch, engine::Event*) {
         scheduleOnce([this](float) { redirect(); }, kRedirectAfter, "redirect");
     } else if (noButton->getBoundingBox().containsPoint(touchPoint)) {
         TapButtonSound();
+        GameScene* scene = GameScene::holding(getParent());
         removeFromParent();
+        if (scene != nullptr) {
+            scene->onExitQuestionClosed();
+        }
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "toolkit/GameScene.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Director.h"
@@ -8,6 +9,7 @@
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
+#include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
@@ -105,6 +107,14 @@ engine::EventListenerTouchOneByOne* listenToTouches(engine::Node* owner, TouchBe
     return listener;
 }
 
+int checkedCharacter() {
+    if (Which_character >= 1 && Which_character <= 4) {
+        return Which_character;
+    }
+    engine::log("Which_character %d is not a child of the day; character 1 stands in", Which_character);
+    return 1;
+}
+
 engine::Scene* wrapInScene(engine::Layer* layer) {
     engine::Scene* scene = engine::Scene::create();
     if (scene != nullptr && layer != nullptr) {
@@ -120,6 +130,9 @@ bool GameScene::init() {
         return false;
     }
     const SceneSetup& setup = getSceneSetup();
+    if (setup.stopEffectsAtCreation) {
+        engine::AudioEngine::getInstance()->stopAllEffects();
+    }
     GoogleAnalytics::sendScreen(std::string(kScreenPrefix) + setup.className);
     demoClass::Promotion_ShowHomeScreenPopup(false);
     demoClass::Promotion_HideMoreButton();
@@ -138,11 +151,25 @@ bool GameScene::init() {
     m_touchListener = listenToTouches(
         this,
         [this](engine::Touch* touch, engine::Event* event) {
+            const bool firstStillDown = m_activeTouchId >= 0 && touch->getId() != m_activeTouchId &&
+                                        m_touchListener->getClaimedTouches().count(m_activeTouchId) != 0;
+            if (firstStillDown) {
+                onOtherTouchBegan(touch, event);
+                return false;
+            }
+            m_activeTouchId = touch->getId();
             touchBegan(touch, event);
             return true;
         },
         [this](engine::Touch* touch, engine::Event* event) { touchMoved(touch, event); },
         [this](engine::Touch* touch, engine::Event* event) { touchEnded(touch, event); });
+    m_touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
+        m_activeTouchId = -1;
+        m_touchCancelled = true;
+        touchPoint = kOutsideEveryTarget;
+        onTouchesCancelled(touch, event);
+        m_touchCancelled = false;
+    };
 
     if (setup.perFrameUpdate) {
         scheduleUpdate();
@@ -219,6 +246,9 @@ void GameScene::EnabledKeyBack() {
         onKeyReleased(keyCode, event);
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_keyListener, this);
+    if (m_navigation == Navigation::Leaving) {
+        m_keyListener->setEnabled(false);
+    }
 }
 
 // -- input switches ------------------------------------------------------------
@@ -258,10 +288,19 @@ void GameScene::touchMoved(engine::Touch* touch, engine::Event* event) {
 }
 
 void GameScene::touchEnded(engine::Touch* touch, engine::Event* event) {
+    m_activeTouchId = -1;
     touchPoint = touchInNodeSpace(this, touch);
     onTouchesEnded(touch, event);
-    logTouchPoint(touchPoint);
+    if (getSceneSetup().logTouchEnd) {
+        logTouchPoint(loggedTouchPoint());
+    }
 }
+
+void GameScene::onTouchesCancelled(engine::Touch* touch, engine::Event* event) {
+    onTouchesEnded(touch, event);
+}
+
+void GameScene::onOtherTouchBegan(engine::Touch*, engine::Event*) {}
 
 bool GameScene::onTouchesBegan(engine::Touch*, engine::Event*) {
     return true;
@@ -293,7 +332,7 @@ void GameScene::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
             leaveToBackTarget();
             break;
         case BackKey::Pop:
-            engine::Director::getInstance()->popScene();
+            popSceneOnce();
             break;
         case BackKey::Nothing:
             break;
@@ -308,9 +347,7 @@ void GameScene::openOrCloseExitQuestion() {
     if (engine::Node* question = getChildByTag(kExitQuestionTag)) {
         removeChild(question, true);
         lockFor(coolDown, kExitQuestionRest);
-        if (commonLayer != nullptr) {
-            commonLayer->menuButton->setVisible(true);
-        }
+        onExitQuestionClosed();
         return;
     }
     ExitPopup* question = ExitPopup::create();
@@ -335,13 +372,139 @@ void GameScene::leaveToBackTarget() {
     if (setup.backTarget == nullptr) {
         return;
     }
+    if (isLeaving()) {
+        return;
+    }
     engine::AudioEngine::getInstance()->stopAllEffects();
     lockFor(coolDown, kLeaveRest);
-    engine::Director::getInstance()->replaceScene(
-        TransitionRoundFade::create(kRoundFadeSeconds, setup.backTarget()));
+    replaceSceneOnce(TransitionRoundFade::create(kRoundFadeSeconds, setup.backTarget()));
     // An input pause of this scene must not carry over into the next one.
     cancelInputSwitchOn();
     Touch_Enable();
+}
+
+void GameScene::onExitQuestionClosed() {
+    if (commonLayer != nullptr && commonLayer->menuButton != nullptr) {
+        commonLayer->menuButton->setVisible(true);
+    }
+}
+
+// -- navigation ----------------------------------------------------------------
+
+bool GameScene::pushSceneOnce(engine::Scene* scene) {
+    if (isLeaving() || scene == nullptr) {
+        return false;
+    }
+    m_navigation = Navigation::Pushed;
+    engine::Director::getInstance()->pushScene(scene);
+    return true;
+}
+
+bool GameScene::popSceneOnce() {
+    if (!leave(true)) {
+        return false;
+    }
+    engine::Director::getInstance()->popScene();
+    return true;
+}
+
+bool GameScene::replaceSceneOnce(engine::Scene* scene) {
+    if (scene == nullptr || !leave(true)) {
+        return false;
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+    return true;
+}
+
+bool GameScene::beginLeaving() {
+    // The overlay's tap that leaves is still the scene's own touch too (overlays never swallow), so the
+    // scene's touches stop from the next frame on.
+    return leave(false);
+}
+
+bool GameScene::leave(bool touchesNow) {
+    if (isLeaving()) {
+        return false;
+    }
+    m_navigation = Navigation::Leaving;
+    if (m_keyListener != nullptr) {
+        m_keyListener->setEnabled(false);
+    }
+    if (m_touchListener == nullptr) {
+    } else if (touchesNow) {
+        m_touchListener->setEnabled(false);
+    } else {
+        scheduleOnce([this](float) { m_touchListener->setEnabled(false); }, 0.0f, "stopOwnTouches");
+    }
+    stopSceneLoops();
+    return true;
+}
+
+std::function<void(float)> GameScene::unlessLeaving(std::function<void()> step) {
+    return [this, step = std::move(step)](float) {
+        if (!isLeaving()) {
+            step();
+        }
+    };
+}
+
+engine::CallFunc* GameScene::callUnlessLeaving(std::function<void()> step) {
+    return engine::CallFunc::create([this, step = std::move(step)] {
+        if (!isLeaving()) {
+            step();
+        }
+    });
+}
+
+GameScene* GameScene::holding(engine::Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (auto* scene = dynamic_cast<GameScene*>(node)) {
+            return scene;
+        }
+    }
+    return nullptr;
+}
+
+void GameScene::onEnter() {
+    Layer::onEnter();
+    // Back from a pushed task: the scene may navigate again.
+    if (m_navigation == Navigation::Pushed) {
+        m_navigation = Navigation::Free;
+    }
+}
+
+void GameScene::cleanup() {
+    stopSceneLoops();
+    Layer::cleanup();
+}
+
+// -- sounds --------------------------------------------------------------------
+
+unsigned GameScene::playSceneLoop(const std::string& file) {
+    const unsigned id = engine::AudioEngine::getInstance()->playEffect(file, true, 1.0f, 0.0f, 1.0f);
+    if (id != 0) {
+        m_sceneLoops.push_back(id);
+    }
+    return id;
+}
+
+void GameScene::stopSceneLoop(unsigned id) {
+    auto found = std::find(m_sceneLoops.begin(), m_sceneLoops.end(), id);
+    if (found == m_sceneLoops.end()) {
+        return;
+    }
+    m_sceneLoops.erase(found);
+    engine::AudioEngine::getInstance()->stopEffect(id);
+}
+
+void GameScene::stopSceneLoops() {
+    auto* audio = engine::AudioEngine::getInstance();
+    for (unsigned id : m_sceneLoops) {
+        if (audio->isEffectPlaying(id)) {
+            audio->stopEffect(id);
+        }
+    }
+    m_sceneLoops.clear();
 }
 
 // -- per frame -----------------------------------------------------------------
@@ -362,9 +525,11 @@ void GameScene::randomAnimation(float) {
         if (current == nullptr || current->getNext() == nullptr) {
             const std::size_t pick = arc4random() % static_cast<unsigned int>(character.reactions.size());
             body->addAnimation(kIdleTrack, character.reactions[pick], false, 0.0f);
-            for (const std::string& idle : character.idleNames) {
+            const bool first = !character.picked && !character.firstIdleNames.empty();
+            for (const std::string& idle : first ? character.firstIdleNames : character.idleNames) {
                 body->addAnimation(kIdleTrack, idle, false, 0.0f);
             }
+            character.picked = true;
         }
         // Queuing on an empty track starts the pick at once, so the current entry is read afresh.
         current = body->getCurrent(kIdleTrack);

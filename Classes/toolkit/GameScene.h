@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/CallFunc.h"
 #include "engine/base/Vec2.h"
 #include "engine/nodes/Layer.h"
 #include "shell/GameGlobals.h"
@@ -85,6 +86,10 @@ struct SceneSetup {
     ExitPopup** exitPopup = nullptr;
     /// Where `BackKey::ToScene` leads.
     engine::Scene* (*backTarget)() = nullptr;
+    /// Stops every sound effect before the scene builds anything.
+    bool stopEffectsAtCreation = false;
+    /// Logs "Vec2(POSX*%.0f,POSY*%.0f)" of `loggedTouchPoint()` at the end of every touch.
+    bool logTouchEnd = true;
 };
 
 /// One character whose idle reactions `randomAnimation` plays.
@@ -94,6 +99,10 @@ struct IdleCharacter {
     std::vector<std::string> reactions;
     /// Queued after each pick (one or two names).
     std::vector<std::string> idleNames;
+    /// Queued after the first pick instead of `idleNames`; empty: `idleNames` from the start.
+    std::vector<std::string> firstIdleNames;
+    /// Set once the first pick is queued.
+    bool picked = false;
     /// The voice file for an animation name; empty: the character has no voice.
     std::function<std::string(const std::string&)> voiceFile;
     /// Only an opaque skeleton speaks (the hidden ones of character selection animate silently).
@@ -150,6 +159,12 @@ engine::EventListenerTouchOneByOne* listenToTouches(Layer* layer) {
 /// Tag of the open exit question among a scene's children.
 constexpr int kExitQuestionTag = 555;
 
+/// Where a cancelled touch is said to end: outside every target of every scene.
+inline const engine::Vec2 kOutsideEveryTarget{-100000.0f, -100000.0f};
+
+/// `Which_character` when it is 1-4; otherwise one log line and 1, so no table is indexed out of range.
+int checkedCharacter();
+
 /// The scene layer: the common steps of creation, input and the back key (see above).
 class GameScene : public engine::Layer {
 public:
@@ -179,6 +194,50 @@ public:
     /// An input pause: input off now and on again after `seconds`; a second call restarts the wait. The
     /// switch-on belongs to the dispatcher, not to the scene, so no push, pop or replace can lose it.
     static void Touch_Method(float seconds);
+
+    // -- one navigation per scene --------------------------------------------
+    // The first navigation wins: a delayed step that would navigate after the menu tap, "Yes" or another
+    // navigation is dropped. A push holds the scene only until it runs again (its task popped).
+
+    bool pushSceneOnce(engine::Scene* scene);
+    bool popSceneOnce();
+    /// `scene` may be a transition.
+    bool replaceSceneOnce(engine::Scene* scene);
+    bool isLeaving() const { return m_navigation != Navigation::Free; }
+    /// Marks the scene as leaving by a way of another node (the menu, "Yes"): its own input and scene loops
+    /// stop and its later navigations are dropped. False when it is already leaving.
+    bool beginLeaving();
+    /// A delayed step that is dropped once the scene is leaving, for `scheduleOnce`.
+    std::function<void(float)> unlessLeaving(std::function<void()> step);
+    /// The same as a call step of an action sequence.
+    engine::CallFunc* callUnlessLeaving(std::function<void()> step);
+    /// The scene layer that holds `node` (the node itself, or its nearest ancestor), or null.
+    static GameScene* holding(engine::Node* node);
+
+    // -- sounds the scene owns -------------------------------------------------
+
+    /// A looping effect that stops when the scene leaves or goes, whichever way.
+    unsigned playSceneLoop(const std::string& file);
+    /// Stops one of them early; 0 or an id that is not the scene's is ignored.
+    void stopSceneLoop(unsigned id);
+
+    // -- touches ---------------------------------------------------------------
+
+    /// The engine cancelled the touch: by default it ends like a release outside every target, with
+    /// `touchPoint` at `kOutsideEveryTarget` and `isTouchCancelled()` true during the call.
+    virtual void onTouchesCancelled(engine::Touch* touch, engine::Event* event);
+    /// Another finger went down while the first is still down; ignored unless a scene answers it. The
+    /// touch is not claimed, so its moves and end come to nobody.
+    virtual void onOtherTouchBegan(engine::Touch* touch, engine::Event* event);
+    bool isTouchCancelled() const { return m_touchCancelled; }
+    /// The point the end-of-touch line logs.
+    virtual engine::Vec2 loggedTouchPoint() const { return touchPoint; }
+
+    /// The exit question closed without leaving ("No" or the back key): the menu button shows again.
+    virtual void onExitQuestionClosed();
+
+    void onEnter() override;
+    void cleanup() override;
 
     /// The random idle reactions of `idleCharacters`; schedule it every frame with
     /// `schedule(&GameScene::randomAnimation)`.
@@ -226,8 +285,17 @@ private:
     void touchEnded(engine::Touch* touch, engine::Event* event);
     void purgeTextures(int times);
 
+    bool leave(bool touchesNow);
+    void stopSceneLoops();
+
+    enum class Navigation { Free, Pushed, Leaving };
+
     engine::EventListenerTouchOneByOne* m_touchListener = nullptr;
     engine::EventListenerKeyboard* m_keyListener = nullptr;
+    Navigation m_navigation = Navigation::Free;
+    int m_activeTouchId = -1;
+    bool m_touchCancelled = false;
+    std::vector<unsigned> m_sceneLoops;
 };
 
 /// Gives a scene class its `create` and `createScene`.

@@ -21,7 +21,7 @@ public:
 
     bool isBackgroundMusicPlaying() const override;
     /// True while the play with that id is sounding or paused.
-    bool isEffectPlaying(unsigned id) const { return channelOf(id) >= 0; }
+    bool isEffectPlaying(unsigned id) const override { return id != 0 && channelOf(id) >= 0; }
     /// Mixer channels open now (they grow as more effects play at once).
     int channelCount() const { return static_cast<int>(m_channels.size()); }
 

@@ -58,6 +58,8 @@ public:
                         float gain = 1.0f);
     /// Stops that play only; 0, an unknown or an ended id does nothing.
     void stopEffect(unsigned id);
+    /// True while the play with that id is sounding or paused; false for 0 and for an ended play.
+    virtual bool isEffectPlaying(unsigned id) const = 0;
     void stopAllEffects();
     void pauseEffect(unsigned id);
     void resumeEffect(unsigned id);

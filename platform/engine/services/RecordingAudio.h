@@ -58,6 +58,7 @@ public:
     /// An effect that was played and has not been stopped or finished.
     bool isEffectSounding(unsigned id) const;
     bool isEffectPaused(unsigned id) const;
+    bool isEffectPlaying(unsigned id) const override { return isEffectSounding(id); }
     /// Ids of the effects sounding now, oldest first.
     std::vector<unsigned> soundingEffects() const;
     /// Lets a test end a play as if its clip had run out.
