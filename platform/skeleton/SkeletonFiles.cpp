@@ -8,9 +8,10 @@
 namespace skeleton {
 
 ReadResult<Atlas> loadAtlas(const std::string& atlasFile) {
-    const auto text = engine::FileUtils::getInstance()->getContents(atlasFile);
+    std::string error;
+    const auto text = engine::FileUtils::getInstance()->getContents(atlasFile, &error);
     if (!text) {
-        return {nullptr, atlasFile + ": cannot be read"};
+        return {nullptr, atlasFile + ": cannot be read" + (error.empty() ? "" : " (" + error + ")")};
     }
     ReadResult<Atlas> parsed = Atlas::parse(*text);
     if (!parsed) {
@@ -28,16 +29,21 @@ ReadResult<Atlas> loadAtlas(const std::string& atlasFile) {
         texture->retain();
         texture->setPremultipliedAlpha(atlas->pages()[i].premultipliedAlpha);
         std::shared_ptr<engine::Texture2D> held(texture, [](engine::Texture2D* t) { t->release(); });
-        atlas->setPageTexture(i, std::move(held), texture->getPixelsWide(), texture->getPixelsHigh());
+        if (const std::string outside =
+                atlas->setPageTexture(i, std::move(held), texture->getPixelsWide(), texture->getPixelsHigh());
+            !outside.empty()) {
+            return {nullptr, atlasFile + ": " + outside};
+        }
     }
     return {std::move(atlas), {}};
 }
 
 ReadResult<SkeletonData> loadSkeletonData(const std::string& jsonFile, std::shared_ptr<const Atlas> atlas,
                                           float scale) {
-    const auto text = engine::FileUtils::getInstance()->getContents(jsonFile);
+    std::string error;
+    const auto text = engine::FileUtils::getInstance()->getContents(jsonFile, &error);
     if (!text) {
-        return {nullptr, jsonFile + ": cannot be read"};
+        return {nullptr, jsonFile + ": cannot be read" + (error.empty() ? "" : " (" + error + ")")};
     }
     ReadResult<SkeletonData> result = SkeletonJson::read(*text, std::move(atlas), scale);
     if (!result) {

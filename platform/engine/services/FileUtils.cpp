@@ -1,15 +1,15 @@
 #include "engine/services/FileUtils.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -49,6 +49,8 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+constexpr const char* temporarySuffix = ".tmp.";
 
 void syncFolderOf(const std::string& path) {
     const auto folder = std::filesystem::path(path).parent_path();
@@ -117,12 +119,15 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !fullPathForFilename(name).empty();
 }
 
-std::optional<std::string> FileUtils::getContents(const std::string& name) const {
+std::optional<std::string> FileUtils::getContents(const std::string& name, std::string* error) const {
     const auto path = fullPathForFilename(name);
     if (path.empty()) {
+        if (error) {
+            error->clear();
+        }
         return std::nullopt;
     }
-    return readWholeFile(path);
+    return readWholeFile(path, error);
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -135,22 +140,54 @@ void FileUtils::setWritablePath(const std::string& path) {
     m_writablePath = withTrailingSlash(path);
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+std::optional<std::string> readWholeFile(const std::string& path, std::string* error) {
+    // NOTE: plain reads rather than a stream: a stream's read error (a folder, an I/O error) arrives as an
+    // exception from deep inside its buffer, past every check of ours.
+    auto failure = [error](int code) -> std::optional<std::string> {
+        if (error) {
+            *error = std::strerror(code);
+        }
         return std::nullopt;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return failure(errno);
     }
-    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return failure(code);
     }
+    std::string contents;
+    char buffer[65536];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int code = errno;
+            ::close(fd);
+            return failure(code);
+        }
+        if (got == 0) {
+            break;
+        }
+        contents.append(buffer, size_t(got));
+    }
+    ::close(fd);
     return contents;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
     // NOTE: the temporary file is synced before the rename and the folder after it, so the name
-    // always points at a whole file, old or new, whenever the process or the machine stops.
-    const std::string temporary = path + ".tmp";
+    // always points at a whole file, old or new, whenever the process or the machine stops. Each
+    // write has a temporary of its own (process id and a count), so two programs saving into one
+    // folder never write into or rename away each other's half-written file: the last rename wins.
+    static std::atomic<unsigned long> writes{0};
+    const std::string temporary =
+        path + temporarySuffix + std::to_string(::getpid()) + "." + std::to_string(++writes);
     auto failure = [&](const std::string& what, int code) {
         if (error) {
             *error = what + " \"" + temporary + "\": " + std::strerror(code);
@@ -158,7 +195,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
         ::unlink(temporary.c_str());
         return false;
     };
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         return failure("cannot create", errno);
     }
@@ -172,6 +209,24 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     }
     syncFolderOf(path);
     return true;
+}
+
+void removeStaleTemporaries(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::string prefix = target.filename().string() + temporarySuffix;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             target.has_parent_path() ? target.parent_path() : std::filesystem::path("."), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        // Only a writer that no longer runs left it; a live one is still about to rename it.
+        const long writer = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (writer > 0 && writer != ::getpid() && ::kill(pid_t(writer), 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
 }
 
 }  // namespace engine

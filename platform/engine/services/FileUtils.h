@@ -30,8 +30,9 @@ public:
     /// Full path of the first regular file of that name in the search paths; empty when none.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
-    /// The whole file, or nothing when it is missing, unreadable or the name is refused.
-    std::optional<std::string> getContents(const std::string& name) const;
+    /// The whole file, or nothing when it is missing, unreadable or the name is refused; then `error`
+    /// holds why a file that is there could not be read, and is empty when there is no such file.
+    std::optional<std::string> getContents(const std::string& name, std::string* error = nullptr) const;
 
     /// The writable folder, created on first use, ending with '/'.
     std::string getWritablePath() const;
@@ -45,10 +46,14 @@ private:
     std::string m_writablePath;
 };
 
-/// Reads a whole file by its path on disk; nothing when it cannot be opened or read.
-std::optional<std::string> readWholeFile(const std::string& path);
-/// Replaces the file at `path` with `bytes` through a synced temporary file ("path.tmp") and a rename,
-/// so the path always holds either the old or the new whole file. On failure says why in `error`.
+/// Reads a whole file by its path on disk; nothing when it cannot be opened or read (a folder, an I/O
+/// error), and then `error` holds the system's reason. Never throws.
+std::optional<std::string> readWholeFile(const std::string& path, std::string* error = nullptr);
+/// Replaces the file at `path` with `bytes` through a synced temporary file of this write's own
+/// ("path.tmp.PID.N") and a rename, so the path always holds either the old or the new whole file, and
+/// of two writers the last to finish wins. On failure says why in `error`.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+/// Removes the temporary files that writes of `path` by processes no longer running left behind.
+void removeStaleTemporaries(const std::string& path);
 
 }  // namespace engine

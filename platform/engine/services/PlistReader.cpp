@@ -191,9 +191,11 @@ private:
 }  // namespace
 
 Value PlistReader::readFile(const std::string& name) {
-    auto contents = FileUtils::getInstance()->getContents(name);
+    std::string error;
+    auto contents = FileUtils::getInstance()->getContents(name, &error);
     if (!contents) {
-        log(LogLevel::Error, "plist", "[%s] cannot be read", name.c_str());
+        log(LogLevel::Error, "plist", "[%s] cannot be read%s", name.c_str(),
+            error.empty() ? "" : (" (" + error + ")").c_str());
         return {};
     }
     return readString(*contents, name);

@@ -38,12 +38,13 @@ Texture2D* makePlaceholder() {
 }
 
 Texture2D* decodePicture(const std::string& file) {
-    auto bytes = FileUtils::getInstance()->getContents(file);
+    std::string error;
+    auto bytes = FileUtils::getInstance()->getContents(file, &error);
     if (!bytes) {
-        log(LogLevel::Error, "TextureCache", "[%s] not found; showing a placeholder", file.c_str());
+        const std::string why = error.empty() ? "not found" : "cannot be read (" + error + ")";
+        log(LogLevel::Error, "TextureCache", "[%s] %s; showing a placeholder", file.c_str(), why.c_str());
         return nullptr;
     }
-    std::string error;
     auto image = Image::decodePng(*bytes, &error);
     if (!image) {
         log(LogLevel::Error, "TextureCache", "[%s] cannot be decoded (%s); showing a placeholder",

@@ -148,6 +148,10 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 }
 
 bool UserDefault::flush() {
+    if (m_unreadable) {
+        // Said once at launch: the store that could not be read stays as it is.
+        return false;
+    }
     std::string error;
     if (!writeFileAtomically(m_path, encode(m_entries), &error)) {
         logLine(error);
@@ -158,14 +162,22 @@ bool UserDefault::flush() {
 
 void UserDefault::load() {
     std::error_code error;
+    removeStaleTemporaries(m_path);
     if (!std::filesystem::exists(m_path, error)) {
         return;
     }
-    if (auto bytes = readWholeFile(m_path)) {
-        if (auto entries = decode(*bytes)) {
-            m_entries = std::move(*entries);
-            return;
-        }
+    std::string readError;
+    const auto bytes = readWholeFile(m_path, &readError);
+    if (!bytes) {
+        // Not corrupt, only out of reach (permissions, an I/O error): keep it whole for a later run.
+        m_unreadable = true;
+        logLine("\"" + m_path + "\" cannot be read (" + readError +
+                "); running on defaults, and this run does not save over it");
+        return;
+    }
+    if (auto entries = decode(*bytes)) {
+        m_entries = std::move(*entries);
+        return;
     }
     // Keep the evidence under a name no earlier broken store uses.
     std::string aside = m_path + ".broken";
@@ -173,10 +185,10 @@ void UserDefault::load() {
         aside = m_path + ".broken." + std::to_string(n);
     }
     if (::rename(m_path.c_str(), aside.c_str()) == 0) {
-        logLine("\"" + m_path + "\" is not a readable store; kept as \"" + aside + "\", starting empty");
+        logLine("\"" + m_path + "\" is not a valid store; kept as \"" + aside + "\", starting empty");
     } else {
-        logLine("\"" + m_path + "\" is not a readable store and cannot be moved aside (" +
-                std::strerror(errno) + "); starting empty, the next flush replaces it");
+        logLine("\"" + m_path + "\" is not a valid store and cannot be moved aside (" + std::strerror(errno) +
+                "); starting empty, the next flush replaces it");
     }
 }
 

@@ -13,8 +13,9 @@ namespace engine {
 /// An absent key (or one written with another type) reads as the default: false, 0, 0.0 or the empty text.
 /// Keys and text values may hold any bytes. `flush` writes the whole store to a temporary file, syncs it
 /// and renames it over the old one, so a crash at any moment leaves either the old or the new store.
-/// A store file that cannot be read is kept aside as "UserDefault.dat.broken" (or ".broken.N"), logged,
-/// and the store starts empty.
+/// A store file that was read but does not decode is kept aside as "UserDefault.dat.broken" (or
+/// ".broken.N"), logged, and the store starts empty. One that cannot be read at all (permissions, an I/O
+/// error) is left as it is: the store runs on defaults, logs that once and does not save over it.
 class UserDefault {
 public:
     using Value = std::variant<bool, int, float, std::string>;
@@ -40,7 +41,8 @@ public:
     void setFloatForKey(const std::string& key, float value);
     void setStringForKey(const std::string& key, const std::string& value);
 
-    /// Writes the whole store; false (and a log line) when the file could not be replaced.
+    /// Writes the whole store; false (and a log line) when the file could not be replaced, and false
+    /// without writing when the file there could not be read at launch.
     bool flush();
 
     const Entries& entries() const { return m_entries; }
@@ -59,6 +61,7 @@ private:
 
     std::string m_path;
     Entries m_entries;
+    bool m_unreadable = false;  ///< the file there could not be read; it is left untouched
 };
 
 }  // namespace engine

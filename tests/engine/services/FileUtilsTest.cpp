@@ -61,6 +61,28 @@ TEST_F(FileUtilsTest, MissingOrEscapingNamesAreNotFound) {
     EXPECT_TRUE(FileUtils::isSafeName("a..b/c.."));
 }
 
+TEST_F(FileUtilsTest, AFileThatCannotBeReadIsAFailedReadWithItsReason) {
+    // /proc/self/mem is a regular file whose first page is unmapped: reading it is an I/O error.
+    std::filesystem::create_directory(generated.path() + "folder.png");
+    std::filesystem::create_symlink("/proc/self/mem", generated.path() + "io-error.png");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {generated.path() + "folder.png", "Is a directory"},
+        {generated.path() + "io-error.png", "Input/output error"},
+        {generated.path() + "absent.png", "No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        std::string error;
+        EXPECT_FALSE(engine::readWholeFile(path, &error).has_value()) << path;
+        EXPECT_EQ(error, reason) << path;
+    }
+    std::string error = "stale";
+    EXPECT_FALSE(files->getContents("io-error.png", &error).has_value());
+    EXPECT_EQ(error, "Input/output error");
+    EXPECT_FALSE(files->getContents("absent.png", &error).has_value());
+    EXPECT_EQ(error, "") << "a missing file is not a read error";
+    EXPECT_EQ(engine::readWholeFile(generated.path() + "Ammm,Yummy.mp3", &error), "voice");
+}
+
 TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithSeparator) {
     const std::string before = files->getWritablePath();
     files->setWritablePath(outside.path() + "data");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "LogCapture.h"
 #include "TempFolder.h"
 #include "engine/base/AutoreleasePool.h"
@@ -26,6 +28,8 @@ protected:
         rgba[rgba.size() - 1] = 255;
         assets.write("Badview_bad.png", engine::Image(37, 21, rgba).encodePng(true).value());
         assets.write("broken.png", "\x89PNG\r\n\x1a\nnot really");
+        // Reading /proc/self/mem from its start is an I/O error.
+        std::filesystem::create_symlink("/proc/self/mem", assets.path() + "unreadable.png");
     }
     void TearDown() override {
         TextureCache::destroyInstance();
@@ -53,7 +57,7 @@ TEST_F(TextureCacheTest, DecodesARealPngOnceByItsLiteralName) {
 }
 
 TEST_F(TextureCacheTest, MissingOrBrokenPicturesShowAPlaceholderAndLogOnce) {
-    for (const char* name : {"Badview_clock.png", "broken.png"}) {
+    for (const char* name : {"Badview_clock.png", "broken.png", "unreadable.png"}) {
         LogCapture log;
         engine::Texture2D* texture = cache->addImage(name);
         cache->addImage(name);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "LogCapture.h"
 #include "TempFolder.h"
@@ -114,6 +115,83 @@ TEST_F(UserDefaultTest, UnreadableStoreIsKeptAsideAndTheGameStartsEmpty) {
     store->setIntegerForKey("SpineIndex", 1);
     ASSERT_TRUE(store->flush());
     EXPECT_EQ(restart()->getIntegerForKey("SpineIndex"), 1);
+}
+
+TEST_F(UserDefaultTest, AStoreThatCannotBeReadIsLeftAsItIsAndTheRunGoesOnDefaults) {
+    namespace fs = std::filesystem;
+    const std::string path = UserDefault::getFilePath();
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        // A folder where the store should be: reading it fails with "Is a directory".
+        {"a folder", [&] { fs::create_directories(path + "/inside"); }},
+        // Reading /proc/self/mem from its start is an I/O error.
+        {"an I/O error", [&] { fs::create_symlink("/proc/self/mem", path); }},
+    };
+    for (const auto& [what, make] : cases) {
+        make();
+        const auto before = fs::symlink_status(path).type();
+        LogCapture log;
+        auto* store = restart();
+        EXPECT_TRUE(store->entries().empty()) << what;
+        store->setIntegerForKey("MyMultiLanguageID", 4);
+        EXPECT_FALSE(store->flush()) << what << ": the store there is not replaced";
+        EXPECT_FALSE(store->flush()) << what;
+        ASSERT_EQ(log.lines().size(), 1u) << what;
+        EXPECT_NE(log.lines()[0].text.find(path), std::string::npos) << log.lines()[0].text;
+        EXPECT_EQ(fs::symlink_status(path).type(), before) << what << ": left untouched";
+        EXPECT_FALSE(fs::exists(path + ".broken")) << what << ": not taken for a corrupt store";
+        UserDefault::destroyInstance();
+        fs::remove_all(path);
+    }
+}
+
+TEST_F(UserDefaultTest, TwoProgramsSavingIntoOneFolderLoseNoSaveAndTheLastWholeWriteWins) {
+    constexpr int flushes = 150;
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < 2; ++writer) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto* store = UserDefault::getInstance();
+            int failed = 0;
+            for (int i = 0; i < flushes; ++i) {
+                store->setIntegerForKey("writer", writer);
+                store->setStringForKey("payload", std::string(size_t(1000 + i), char('a' + writer)));
+                failed += store->flush() ? 0 : 1;
+            }
+            ::_exit(std::min(failed, 100));
+        }
+        writers.push_back(child);
+    }
+    for (const pid_t child : writers) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed";
+    }
+    auto* store = restart();
+    const int writer = store->getIntegerForKey("writer", -1);
+    ASSERT_TRUE(writer == 0 || writer == 1);
+    EXPECT_EQ(store->getStringForKey("payload"), std::string(size_t(1000 + flushes - 1), char('a' + writer)));
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+        EXPECT_EQ(entry.path().filename(), "UserDefault.dat") << "left behind";
+    }
+}
+
+TEST_F(UserDefaultTest, TemporariesOfWritersThatNoLongerRunAreSweptAtLaunch) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = data.write("UserDefault.dat.tmp." + std::to_string(gone) + ".3", "half");
+    // Process 1 runs as long as the system does: its write may still be renamed into place.
+    const std::string live = data.write("UserDefault.dat.tmp.1.7", "being written");
+    const std::string other = data.write("Image_Save.png.tmp." + std::to_string(gone) + ".1", "not ours");
+    UserDefault::getInstance();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST_F(UserDefaultTest, KillingTheProcessDuringFlushesLeavesAWholeStore) {
