@@ -1,6 +1,8 @@
 #include "skeleton/Atlas.h"
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 namespace skeleton {
 
@@ -40,6 +42,22 @@ bool parseInts(std::string_view value, int* out, int count) {
     return true;
 }
 
+// Why the region does not lie inside a page of that size (0 for a side not known yet); empty when it does.
+std::string outsideItsPage(const AtlasRegion& r, int pageWidth, int pageHeight) {
+    const bool sideways = r.degrees == 90 || r.degrees == 270;
+    // 64-bit sums: coordinates near INT_MAX must not wrap round into the page.
+    const int64_t right = int64_t(r.x) + (sideways ? r.height : r.width);
+    const int64_t bottom = int64_t(r.y) + (sideways ? r.width : r.height);
+    const int64_t limitX = pageWidth > 0 ? pageWidth : std::numeric_limits<int>::max();
+    const int64_t limitY = pageHeight > 0 ? pageHeight : std::numeric_limits<int>::max();
+    if (r.x >= 0 && r.y >= 0 && right <= limitX && bottom <= limitY) {
+        return {};
+    }
+    return "atlas line " + std::to_string(r.line) + ": region \"" + r.name + "\" at " + std::to_string(r.x) +
+           "," + std::to_string(r.y) + " lies outside its page (" + std::to_string(pageWidth) + "x" +
+           std::to_string(pageHeight) + ")";
+}
+
 }  // namespace
 
 void AtlasRegion::pageUV(float s, float t, float& u, float& v) const {
@@ -48,8 +66,8 @@ void AtlasRegion::pageUV(float s, float t, float& u, float& v) const {
     const float ph = pageHeight > 0 ? static_cast<float>(pageHeight) : 1.0f;
     const float u0 = static_cast<float>(x) / pw;
     const float v0 = static_cast<float>(y) / ph;
-    const float u1 = static_cast<float>(x + (sideways ? height : width)) / pw;
-    const float v1 = static_cast<float>(y + (sideways ? width : height)) / ph;
+    const float u1 = static_cast<float>(int64_t(x) + (sideways ? height : width)) / pw;
+    const float v1 = static_cast<float>(int64_t(y) + (sideways ? width : height)) / ph;
     switch (degrees) {
         case 90:
             u = u0 + t * (u1 - u0);
@@ -79,9 +97,10 @@ const AtlasRegion* Atlas::findRegion(std::string_view name) const {
     return nullptr;
 }
 
-void Atlas::setPageTexture(std::size_t i, std::shared_ptr<engine::Texture2D> texture, int width, int height) {
+std::string Atlas::setPageTexture(std::size_t i, std::shared_ptr<engine::Texture2D> texture, int width,
+                                  int height) {
     if (i >= m_pages.size()) {
-        return;
+        return {};
     }
     AtlasPage& page = m_pages[i];
     page.texture = std::move(texture);
@@ -92,9 +111,13 @@ void Atlas::setPageTexture(std::size_t i, std::shared_ptr<engine::Texture2D> tex
             if (region.page == static_cast<int>(i)) {
                 region.pageWidth = width;
                 region.pageHeight = height;
+                if (std::string outside = outsideItsPage(region, width, height); !outside.empty()) {
+                    return outside;
+                }
             }
         }
     }
+    return {};
 }
 
 ReadResult<Atlas> Atlas::parse(std::string_view text) {
@@ -146,6 +169,7 @@ ReadResult<Atlas> Atlas::parse(std::string_view text) {
                 AtlasRegion region;
                 region.name = std::string(line);
                 region.page = static_cast<int>(atlas->m_pages.size()) - 1;
+                region.line = lineNo;
                 atlas->m_regions.push_back(std::move(region));
                 inRegion = true;
                 origSeen = false;
@@ -175,6 +199,9 @@ ReadResult<Atlas> Atlas::parse(std::string_view text) {
         }
         AtlasRegion& r = atlas->m_regions.back();
         auto need = [&](int count) { return parseInts(value, n, count); };
+        if (key == "bounds" || key == "xy" || key == "size" || key == "rotate") {
+            r.line = lineNo;
+        }
         if (key == "bounds") {
             if (!need(4) || n[2] < 0 || n[3] < 0) {
                 return fail("bad bounds \"" + std::string(value) + "\" of region \"" + r.name + "\"");
@@ -237,6 +264,9 @@ ReadResult<Atlas> Atlas::parse(std::string_view text) {
         r.pageHeight = page.height;
         if (r.width == 0 && r.height == 0) {
             return {nullptr, "region \"" + r.name + "\" has no size"};
+        }
+        if (std::string outside = outsideItsPage(r, page.width, page.height); !outside.empty()) {
+            return {nullptr, std::move(outside)};
         }
     }
     return {std::move(atlas), {}};

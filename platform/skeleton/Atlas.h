@@ -43,6 +43,8 @@ struct AtlasRegion {
     /// Size of the page it lies on, in pixels.
     int pageWidth = 0;
     int pageHeight = 0;
+    /// The atlas line that last placed it (its name, bounds, xy, size or rotate line), for errors.
+    int line = 0;
 
     /// Page texture coordinates of a point of the packed picture; s runs right and t down, both 0..1.
     void pageUV(float s, float t, float& u, float& v) const;
@@ -51,14 +53,17 @@ struct AtlasRegion {
 /// A texture atlas read from the text format: pages and their regions, in file order.
 class Atlas {
 public:
-    /// Parses atlas text. Errors name the line that is wrong.
+    /// Parses atlas text. Errors name the line that is wrong; a region that does not lie inside its page
+    /// (as far as the page's size is given) is one.
     static ReadResult<Atlas> parse(std::string_view text);
 
     const std::vector<AtlasPage>& pages() const { return m_pages; }
     const std::vector<AtlasRegion>& regions() const { return m_regions; }
     const AtlasRegion* findRegion(std::string_view name) const;
     /// For the file loader: gives page i its texture; a page without a size in the text takes the texture's.
-    void setPageTexture(std::size_t i, std::shared_ptr<engine::Texture2D> texture, int width, int height);
+    /// Returns why a region of the page then lies outside it ("atlas line N: ..."); empty when none does.
+    [[nodiscard]] std::string setPageTexture(std::size_t i, std::shared_ptr<engine::Texture2D> texture,
+                                             int width, int height);
 
 private:
     std::vector<AtlasPage> m_pages;

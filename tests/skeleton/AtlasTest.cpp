@@ -119,5 +119,43 @@ TEST(Atlas, BrokenTextGivesAnErrorNamingTheProblem) {
     }
 }
 
+TEST(Atlas, ARegionOutsideItsPageIsAnErrorNamingItsLine) {
+    struct Case {
+        const char* text;
+        const char* error;  // empty: the region fits
+    };
+    const Case cases[] = {
+        {"p.png\nsize: 10, 10\nr\nbounds: 7, 6, 3, 4\n", ""},
+        {"p.png\nsize: 10, 10\nr\nbounds: 2147483647, 2147483647, 3, 4\n", "atlas line 4: region \"r\""},
+        {"p.png\nsize: 10, 10\nr\nbounds: -1, 0, 3, 4\n", "atlas line 4: region \"r\""},
+        {"p.png\nsize: 10, 10\nr\nbounds: 8, 0, 3, 4\n", "atlas line 4: region \"r\""},
+        // Turned, 2x8 covers 8 pixels across the page.
+        {"p.png\nsize: 10, 10\nr\nbounds: 5, 0, 2, 8\nrotate: 90\n", "atlas line 5: region \"r\""},
+        {"p.png\nsize: 10, 10\nr\n  xy: 9, 9\n  size: 2, 2\n", "atlas line 5: region \"r\""},
+        // Without a page size only a sum past the largest int is known to be outside.
+        {"p.png\nr\nbounds: 2147483000, 0, 2000, 4\n", "atlas line 3: region \"r\""},
+        {"p.png\nr\nbounds: 20, 30, 3, 4\n", ""},
+    };
+    for (const Case& c : cases) {
+        const auto result = Atlas::parse(c.text);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(result) << c.text << " gave: " << result.error;
+            continue;
+        }
+        EXPECT_FALSE(result) << c.text;
+        EXPECT_EQ(result.error.find(c.error), 0u) << c.text << " gave: " << result.error;
+        EXPECT_NE(result.error.find("outside its page"), std::string::npos) << result.error;
+    }
+
+    // A page without a size in the text takes its picture's; its regions must lie inside that.
+    const auto sizeless = Atlas::parse("p.png\nr\nbounds: 10, 10, 8, 4\n");
+    ASSERT_TRUE(sizeless) << sizeless.error;
+    Atlas small = *sizeless.value;
+    EXPECT_EQ(small.setPageTexture(0, nullptr, 16, 16).find("atlas line 3: region \"r\""), 0u);
+    Atlas large = *sizeless.value;
+    EXPECT_EQ(large.setPageTexture(0, nullptr, 18, 16), "");
+    EXPECT_EQ(large.regions()[0].pageWidth, 18);
+}
+
 }  // namespace
 }  // namespace skeleton

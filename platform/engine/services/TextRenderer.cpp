@@ -6,6 +6,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -98,6 +99,44 @@ long ceilPixels(long units) {
     return (units + 63) >> 6;
 }
 
+long floorPixels(long units) {
+    return units >> 6;
+}
+
+// No label comes near this; a font or a box that asks for more is refused the memory, not given it.
+constexpr long maxSide = 4096;
+// One line taller than this many font sizes is a font whose metrics make no sense.
+constexpr long maxLineInSizes = 8;
+
+// A picture side: the fixed box's when one is given, else the text's own, never negative or huge.
+int pictureSide(float fixed, long own) {
+    const double side = fixed > 0.0f ? std::ceil(double(fixed)) : double(own);
+    return int(std::clamp(side, 0.0, double(maxSide)));
+}
+
+// Highest and lowest pixel rows the glyphs reach above and below the baseline (y up), from their
+// own outlines: what a line needs when the font's metrics cannot be trusted.
+std::pair<long, long> glyphExtent(const std::vector<Line>& lines, long fallbackAscender) {
+    long top = LONG_MIN;
+    long bottom = LONG_MAX;
+    for (const auto& line : lines) {
+        for (const auto& glyph : line.glyphs) {
+            if (FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_DEFAULT) != 0) {
+                continue;
+            }
+            const FT_Glyph_Metrics& metrics = glyph.face->glyph->metrics;
+            top = std::max(
+                top, ceilPixels(std::clamp(metrics.horiBearingY + glyph.y, -maxSide * 64, maxSide * 64)));
+            bottom = std::min(bottom, floorPixels(std::clamp(metrics.horiBearingY - metrics.height + glyph.y,
+                                                             -maxSide * 64, maxSide * 64)));
+        }
+    }
+    if (top <= bottom) {
+        return {fallbackAscender, 0};
+    }
+    return {top, bottom};
+}
+
 }  // namespace
 
 struct TextRenderer::Face {
@@ -188,15 +227,14 @@ RenderedText TextRenderer::render(const std::string& utf8, const TextStyle& styl
             m_reportedMissing["<fonts>"] = true;
             log(LogLevel::Error, "Label", "no font could be opened; labels stay empty");
         }
-        result.width = int(std::max(style.width, 0.0f));
-        result.height = int(std::max(style.height, 0.0f));
+        result.width = pictureSide(style.width, 0);
+        result.height = pictureSide(style.height, 0);
         result.rgba.assign(size_t(result.width) * result.height * 4, 0);
         return result;
     }
     const FT_Face primary = faces.front();
-    const long ascender = ceilPixels(primary->size->metrics.ascender);
-    const long descender = -((-primary->size->metrics.descender + 63) >> 6);
-    const long lineHeight = ascender - descender;
+    long ascender = ceilPixels(primary->size->metrics.ascender);
+    long lineHeight = ascender - floorPixels(primary->size->metrics.descender);
 
     const std::u32string text = decodeUtf8(utf8);
     std::vector<Line> lines;
@@ -268,14 +306,23 @@ RenderedText TextRenderer::render(const std::string& utf8, const TextStyle& styl
         }
     }
 
+    // An ascender below the descender (or a line many sizes tall) would give a negative or enormous
+    // picture: the glyphs' real extent sets the line instead.
+    const long pixelSize = std::max(1L, long(size26 >> 6));
+    if (lineHeight <= 0 || lineHeight > maxLineInSizes * pixelSize) {
+        const auto [top, bottom] = glyphExtent(lines, pixelSize);
+        ascender = top;
+        lineHeight = std::clamp(top - bottom, 1L, maxLineInSizes * pixelSize);
+    }
+
     long textWidth = 0;
     for (const auto& line : lines) {
-        textWidth = std::max(textWidth, ceilPixels(std::max(line.advance, 0L)));
+        textWidth = std::max(textWidth, ceilPixels(std::clamp(line.advance, 0L, maxSide * 64)));
     }
     const long textHeight = long(lines.size()) * lineHeight;
     result.lineCount = int(lines.size());
-    result.width = style.width > 0.0f ? int(std::ceil(style.width)) : int(textWidth);
-    result.height = style.height > 0.0f ? int(std::ceil(style.height)) : int(textHeight);
+    result.width = pictureSide(style.width, textWidth);
+    result.height = pictureSide(style.height, textHeight);
     result.rgba.assign(size_t(result.width) * size_t(result.height) * 4, 0);
     for (size_t i = 0; i < result.rgba.size(); i += 4) {
         result.rgba[i] = result.rgba[i + 1] = result.rgba[i + 2] = 255;
@@ -288,7 +335,7 @@ RenderedText TextRenderer::render(const std::string& utf8, const TextStyle& styl
         top = result.height - textHeight;
     }
     for (const auto& line : lines) {
-        const long lineWidth = ceilPixels(std::max(line.advance, 0L));
+        const long lineWidth = ceilPixels(std::clamp(line.advance, 0L, maxSide * 64));
         long left = 0;
         if (style.hAlignment == TextHAlignment::CENTER) {
             left = (result.width - lineWidth) / 2;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 
 #include "TempFolder.h"
 #include "engine/services/FileUtils.h"
@@ -85,13 +88,17 @@ TEST(TextRenderer, SizesAreExactAndRepeatable) {
         << "broken UTF-8 becomes replacement characters, not a crash";
 }
 
+// A font folder that is the only search path while it lives.
+struct FontFolder : TempFolder {
+    FontFolder() { engine::FileUtils::getInstance()->setSearchPaths({path()}); }
+    ~FontFolder() { engine::FileUtils::getInstance()->setSearchPaths(saved); }
+    std::vector<std::string> saved = engine::FileUtils::getInstance()->getSearchPaths();
+};
+
 TEST(TextRenderer, TrueTypeFilesComeFromTheSearchPathsWithFallbacks) {
-    TempFolder fonts;
+    FontFolder fonts;
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
                                fonts.path() + "Cookies.ttf");
-    auto* files = engine::FileUtils::getInstance();
-    const auto saved = files->getSearchPaths();
-    files->setSearchPaths({fonts.path()});
 
     TextStyle cookies;
     cookies.fontFile = "Cookies.ttf";
@@ -101,8 +108,56 @@ TEST(TextRenderer, TrueTypeFilesComeFromTheSearchPathsWithFallbacks) {
     const RenderedText wide = TextRenderer::getInstance().render("WWWW", cookies);
     EXPECT_EQ(mono.width, wide.width) << "the file's own (monospaced) face is used";
     EXPECT_EQ(TextRenderer::getInstance().render("你好", cookies).missingGlyphs, 0);
+}
 
-    files->setSearchPaths(saved);
+// A copy of a real font whose line metrics say the ascender lies below the descender.
+std::string fontWithUpsideDownMetrics() {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+    std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](size_t at) { return unsigned(uint8_t(font[at])) << 8 | uint8_t(font[at + 1]); };
+    auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    auto putS16 = [&](size_t at, int value) {
+        font[at] = char((value >> 8) & 0xff);
+        font[at + 1] = char(value & 0xff);
+    };
+    const unsigned tables = u16(4);
+    for (unsigned i = 0; i < tables; ++i) {
+        const size_t record = 12 + 16 * size_t(i);
+        if (font.compare(record, 4, "hhea") == 0) {
+            const size_t hhea = u32(record + 8);
+            putS16(hhea + 4, -1500);  // ascender
+            putS16(hhea + 6, 1500);   // descender
+        }
+    }
+    return font;
+}
+
+TEST(TextRenderer, AFontWhoseMetricsMakeNoSenseTakesItsLineFromTheGlyphs) {
+    FontFolder fonts;
+    fonts.write("Upside Down.ttf", fontWithUpsideDownMetrics());
+
+    TextStyle style;
+    style.fontFile = "Upside Down.ttf";
+    style.fontSize = 32;
+    for (const char* text : {"Hello", "Two\nlines", "   "}) {
+        const RenderedText rendered = TextRenderer::getInstance().render(text, style);
+        EXPECT_GT(rendered.height, 0) << text;
+        EXPECT_LE(rendered.height, 2 * 32 * std::max(rendered.lineCount, 1)) << text;
+        EXPECT_EQ(rendered.rgba.size(), size_t(rendered.width) * size_t(rendered.height) * 4) << text;
+    }
+    const RenderedText hello = TextRenderer::getInstance().render("Hello", style);
+    EXPECT_NE(inkColumns(hello).second, -1) << "the glyphs still draw";
+}
+
+TEST(TextRenderer, ABoxTooLargeForAnyScreenGivesABoundedPicture) {
+    TextStyle style = systemFont(20);
+    style.width = 1e30f;
+    style.height = std::numeric_limits<float>::quiet_NaN();
+    const RenderedText text = TextRenderer::getInstance().render("No", style);
+    EXPECT_GT(text.width, 0);
+    EXPECT_LE(text.width, 4096);
+    EXPECT_GT(text.height, 0) << "a box side that is no number fits the text";
+    EXPECT_EQ(text.rgba.size(), size_t(text.width) * size_t(text.height) * 4);
 }
 
 TEST(TextRenderer, LinesAlignInsideAFixedBox) {
