@@ -10,10 +10,10 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
+#include "home/Badview.h"
 #include "shell/GameGlobals.h"
 #include "shell/LanguageSelection.h"
 #include "shell/Mainscreen.h"
@@ -42,6 +42,7 @@ constexpr float kNextPulseStep = 0.2f;
 constexpr float kCardRest = 3.0f;
 constexpr float kNextTapsOff = 2.0f;
 constexpr float kRedirectAfter = 0.5f;
+constexpr float kBedroomFade = 1.0f;
 
 struct Place {
     float x;
@@ -183,8 +184,7 @@ void CharacterSelection::DisableKeyBack() {
 // -- navigation ------------------------------------------------------------------
 
 void CharacterSelection::Redirect() {
-    // The bedroom hub is not built yet, so the day stops here.
-    engine::log("CharacterSelection: the bedroom hub is not built yet; staying on character selection");
+    replaceSceneOnce(TransitionRoundFade::create(kBedroomFade, Badview::createScene()));
 }
 
 void CharacterSelection::DisplayAdd() {

@@ -29,7 +29,7 @@ public:
     void onKeyReleased(engine::KeyCode keyCode, engine::Event* event) override;
     bool onTouchesBegan(engine::Touch* touch, engine::Event* event) override;
 
-    /// On into the day (the bedroom hub, which does not exist yet: logged only).
+    /// On into the day: a 1 s round fade to the bedroom.
     void Redirect();
     /// The host's promotion button and a full-screen advertisement.
     void DisplayAdd();

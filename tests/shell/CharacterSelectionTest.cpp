@@ -9,6 +9,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/RecordingAudio.h"
+#include "home/Badview.h"
 #include "shell/CharacterSelection.h"
 #include "shell/GameGlobals.h"
 #include "shell/LanguageSelection.h"
@@ -28,8 +29,6 @@ const engine::Vec2 kCard[5] = {{0, 0}, {199, 496}, {199, 226}, {450, 496}, {450,
 const engine::Vec2 kHome{58, 716};
 const engine::Vec2 kLanguage{58, 617};
 const engine::Vec2 kNext{830, 709};
-const char* const kRedirectLine =
-    "CharacterSelection: the bedroom hub is not built yet; staying on character selection";
 
 // The game launched as on a device, then character selection opened over the splash.
 class CharacterSelectionTest : public ::testing::Test {
@@ -310,14 +309,20 @@ TEST_F(CharacterSelectionTest, NextButtonPulsesAndGoesOnOnceWhateverTheTaps) {
     game.tap(kCard[2]);
     EXPECT_EQ(played("Other button.mp3"), 1);
     EXPECT_EQ(Which_character, 1);
-    game.advance(0.35);
-    EXPECT_EQ(game.countLogged(kRedirectLine), 1);
+    game.advance(0.25);
+    EXPECT_EQ(fade(), nullptr);
+    game.advance(0.1);
+    ASSERT_NE(fade(), nullptr);
     EXPECT_FLOAT_EQ(scene->nextButton->getScaleX(), 0.75f);
+    EXPECT_TRUE(scene->isLeaving());
 
-    game.advance(1.5);
-    EXPECT_EQ(game.countLogged(kRedirectLine), 1);
-    game.tap(kCard[2]);
-    EXPECT_EQ(Which_character, 2);
+    // A one-second round fade into the bedroom, built for the chosen child.
+    game.advance(0.9);
+    EXPECT_EQ(game.runningLayer<Badview>(), nullptr);
+    game.advance(0.2);
+    Badview* bedroom = game.runningLayer<Badview>();
+    ASSERT_NE(bedroom, nullptr);
+    EXPECT_EQ(bedroom->character, 1);
 }
 
 }  // namespace

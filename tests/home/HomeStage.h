@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Rect.h"
+#include "engine/base/Vec2.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/services/RecordingAudio.h"
+#include "support/GameHarness.h"
+#include "toolkit/HintAnimation.h"
+#include "toolkit/PatternScene.h"
+
+// What the morning's tests share: where the child touches a squeezed scene, and what was heard.
+namespace home {
+
+/// The screen point of a point of a scene layer squeezed to 0.85 about the window centre.
+inline engine::Vec2 onScreen(const engine::Vec2& layerPoint) {
+    return {512.0f + 0.85f * (layerPoint.x - 512.0f), layerPoint.y};
+}
+
+/// The screen point of the centre of a node's box in its scene layer.
+inline engine::Vec2 centreOnScreen(const engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    return onScreen({box.getMidX(), box.getMidY()});
+}
+
+/// The menu button of the overlay, on screen.
+inline const engine::Vec2 kMenuOnScreen = onScreen({-33.0f, 716.0f});
+
+/// True when the layer's tap hand shows and its point lies inside the node's box.
+inline bool tapHintPointsAt(const HintAnimation* hints, const engine::Node* node) {
+    return hints->tapHandSprite->isVisible() &&
+           node->getBoundingBox().containsPoint(hints->tapHandSprite->getPosition());
+}
+
+/// The id of the last play of the effect, 0 when it never played.
+inline unsigned lastPlay(harness::GameHarness& game, const std::string& file) {
+    unsigned id = 0;
+    for (const engine::AudioCall& call : game.audio().calls()) {
+        if (call.kind == engine::AudioCallKind::PlayEffect && call.file == file) {
+            id = call.id;
+        }
+    }
+    return id;
+}
+
+}  // namespace home

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+/// What one run of the pebblewick program left behind: its exit code, its standard error and its trace.
+struct ScriptRun {
+    int exitCode = -1;
+    std::string errors;
+    std::vector<nlohmann::json> trace;
+
+    /// The trace events of one kind ("scene", "sound", "log" ...), in order.
+    std::vector<nlohmann::json> events(const std::string& kind) const {
+        std::vector<nlohmann::json> found;
+        for (const nlohmann::json& event : trace) {
+            if (event.value("ev", "") == kind) {
+                found.push_back(event);
+            }
+        }
+        return found;
+    }
+    /// One text field of the events of one kind, e.g. the names of the scenes or the files of the sounds.
+    std::vector<std::string> fields(const std::string& kind, const std::string& field) const {
+        std::vector<std::string> values;
+        for (const nlohmann::json& event : events(kind)) {
+            values.push_back(event.value(field, ""));
+        }
+        return values;
+    }
+};
+
+/// Runs `program` headless with the script, as a tester would, in a fresh folder of its own (named after
+/// `tag` and this process) that is removed afterwards; language "en" and seed 3.
+inline ScriptRun runScript(const std::string& program, const std::string& script, const std::string& tag) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("pebble_" + tag + "_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string command = "cd '" + folder.string() + "' && '" + program + "' --headless --script '" +
+                                script +
+                                "' --trace trace.jsonl --data-dir data --lang en --seed 3 2>errors.txt";
+    const int status = std::system(command.c_str());
+
+    ScriptRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream errors(folder / "errors.txt");
+    run.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+    std::ifstream trace(folder / "trace.jsonl");
+    for (std::string line; std::getline(trace, line);) {
+        run.trace.push_back(nlohmann::json::parse(line, nullptr, false));
+    }
+    fs::remove_all(folder);
+    return run;
+}
+
+}  // namespace harness
