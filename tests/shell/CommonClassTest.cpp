@@ -9,6 +9,7 @@
 #include "shell/CharacterSelection.h"
 #include "shell/CommonClass.h"
 #include "support/GameHarness.h"
+#include "toolkit/GameScene.h"
 #include "toolkit/PatternScene.h"
 #include "toolkit/TransitionRoundFade.h"
 
@@ -71,10 +72,25 @@ TEST_F(MenuOverlay, ButtonWakesAfterItsDeadTimeAndLeadsToCharacterSelection) {
 TEST_F(MenuOverlay, PulseHoldsTheButtonForFourSeconds) {
     game.advance(1.2);
     game.tap(kMenuOnScreen);
+    menu->unschedule("Redirect");  // stay, to watch the whole lock
     game.advance(0.3);
     EXPECT_GT(menu->menuButton->getScaleX(), 0.85f);
     game.tap(kMenuOnScreen);
     EXPECT_EQ(played("Other button.mp3"), 1);
+    game.advance(3.6);
+    EXPECT_TRUE(isBusy(menu->menuButton));  // 3.9 s after the tap
+    EXPECT_FLOAT_EQ(menu->menuButton->getScaleX(), 0.85f);
+    game.advance(0.2);
+    EXPECT_FALSE(isBusy(menu->menuButton));
+}
+
+TEST_F(MenuOverlay, AHiddenOverlayStillTakesTheTap) {
+    game.advance(1.2);
+    menu->setVisible(false);
+    game.tap(kMenuOnScreen);
+    EXPECT_EQ(played("Other button.mp3"), 1);
+    game.advance(1.7);
+    EXPECT_NE(game.runningLayer<CharacterSelection>(), nullptr);
 }
 
 TEST_F(MenuOverlay, HiddenOrBusyButtonIgnoresTaps) {

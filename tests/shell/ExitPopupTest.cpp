@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/base/Value.h"
 #include "engine/nodes/Label.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/RecordingAudio.h"
 #include "engine/services/UserDefault.h"
 #include "shell/CharacterSelection.h"
@@ -62,53 +63,63 @@ protected:
     PatternScene* scene = nullptr;
 };
 
-TEST_F(ExitQuestion, EnglishQuestionUsesTheTrueTypeFont) {
+// One question never mixes fonts or languages: English in the game's own font, every other language
+// (the device's, or a stored choice) in the system font.
+struct FontCase {
+    const char* device;
+    int storedChoice;  // -1: none
+    int textIndex;     // the dictionary entry every text shows
+    bool systemFont;
+};
+
+class ExitQuestionFont : public ExitQuestion, public ::testing::WithParamInterface<FontCase> {
+protected:
+    ExitQuestionFont() : ExitQuestion(GetParam().device) {}
+};
+
+TEST_P(ExitQuestionFont, FollowsTheLanguage) {
+    const FontCase& c = GetParam();
+    if (c.storedChoice >= 0) {
+        game.store().setBoolForKey("IsLocalAppLanguage", true);
+        game.store().setIntegerForKey("MyMultiLanguageID", c.storedChoice);
+    } else {
+        LanguageID = 13;  // as the launch narrows any unsupported device language to English
+    }
     ExitPopup* question = open();
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->questionLabel->getString(), "Are You Sure You want To Exit? 13");
+    const std::string index = " " + std::to_string(c.textIndex);
+    EXPECT_EQ(question->questionLabel->getString(), "Are You Sure You want To Exit?" + index);
+    EXPECT_EQ(question->yesLabel->getString(), "Yes" + index);
+    EXPECT_EQ(question->noLabel->getString(), "No" + index);
     for (engine::Label* label : {question->questionLabel, question->yesLabel, question->noLabel}) {
-        EXPECT_EQ(label->getFontFile(), "Cookies.ttf");
+        EXPECT_EQ(label->isSystemFont(), c.systemFont);
+        if (c.systemFont) {
+            EXPECT_EQ(label->getSystemFontName(), "Arial Rounded MT Bold");
+            EXPECT_FLOAT_EQ(label->getSystemFontSize(), 28.0f);
+        } else {
+            EXPECT_EQ(label->getFontFile(), "Cookies.ttf");
+        }
     }
-    EXPECT_FLOAT_EQ(question->questionLabel->getTTFFontSize(), 32.0f);
-    EXPECT_FLOAT_EQ(question->yesLabel->getTTFFontSize(), 32.0f);
-    EXPECT_FLOAT_EQ(question->noLabel->getTTFFontSize(), 35.0f);
+    if (!c.systemFont) {
+        EXPECT_FLOAT_EQ(question->questionLabel->getTTFFontSize(), 32.0f);
+        EXPECT_FLOAT_EQ(question->yesLabel->getTTFFontSize(), 32.0f);
+        EXPECT_FLOAT_EQ(question->noLabel->getTTFFontSize(), 35.0f);
+    }
     EXPECT_EQ(question->yesLabel->getParent(), question->yesButton);
     EXPECT_EQ(question->yesLabel->getPosition(), (engine::Vec2{117.0f, 38.0f}));
 }
 
-class ItalianDevice : public ExitQuestion {
-protected:
-    ItalianDevice() : ExitQuestion("it") {}
-};
-
-TEST_F(ItalianDevice, OneQuestionNeverMixesFontsOrLanguages) {
-    LanguageID = 13;  // as the launch narrows Italian to English
-    ExitPopup* question = open();
-    ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->questionLabel->getString(), "Are You Sure You want To Exit? 25");
-    EXPECT_EQ(question->yesLabel->getString(), "Yes 25");
-    EXPECT_EQ(question->noLabel->getString(), "No 25");
-    for (engine::Label* label : {question->questionLabel, question->yesLabel, question->noLabel}) {
-        EXPECT_TRUE(label->isSystemFont());
-        EXPECT_EQ(label->getSystemFontName(), "Arial Rounded MT Bold");
-        EXPECT_FLOAT_EQ(label->getSystemFontSize(), 28.0f);
-    }
-}
-
-TEST_F(ExitQuestion, AStoredChoiceGivesItsLanguageInTheSystemFont) {
-    game.store().setBoolForKey("IsLocalAppLanguage", true);
-    game.store().setIntegerForKey("MyMultiLanguageID", 54);
-    ExitPopup* question = open();
-    ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->noLabel->getString(), "No 54");
-    EXPECT_TRUE(question->questionLabel->isSystemFont());
-    EXPECT_TRUE(question->noLabel->isSystemFont());
-}
+INSTANTIATE_TEST_SUITE_P(ExitQuestion, ExitQuestionFont,
+                         ::testing::Values(FontCase{"en", -1, 13, false},   // English
+                                           FontCase{"it", -1, 25, true},    // Italian device
+                                           FontCase{"en", 54, 54, true}));  // a stored choice
 
 TEST_F(ExitQuestion, YesLeavesOnceAfterASecond) {
     ExitPopup* question = open();
     ASSERT_NE(question, nullptr);
+    const unsigned running = engine::AudioEngine::getInstance()->playEffect("Water Tap.mp3", true);
     game.tap(kYes);
+    EXPECT_FALSE(game.audio().isEffectSounding(running));  // every effect stops at "Yes"
     EXPECT_EQ(played("Other button.mp3"), 1);
     game.advance(0.5);
     game.tap(kYes);

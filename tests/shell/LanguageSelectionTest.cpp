@@ -147,6 +147,20 @@ TEST(LanguagePicker, TheChoiceIsWrittenToTheStoreFileBeforeTheScreenChanges) {
     EXPECT_EQ(stored->at("IsLocalAppLanguage"), engine::UserDefault::Value(true));
 }
 
+// A crash between the two writes must leave the index without the flag, never the flag without the index.
+TEST(LanguagePicker, TheIndexReachesTheFileBeforeTheFlag) {
+    Picker p("de");
+    std::vector<engine::UserDefault::Entries> writes;
+    p.game.store().setFlushObserver(
+        [&writes](const engine::UserDefault::Entries& entries) { writes.push_back(entries); });
+    p.game.tap(at(button(8)));
+    p.game.store().setFlushObserver({});
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_EQ(writes[0].at("MyMultiLanguageID"), engine::UserDefault::Value(2));
+    EXPECT_FALSE(writes[0].contains("IsLocalAppLanguage"));
+    EXPECT_EQ(writes[1].at("IsLocalAppLanguage"), engine::UserDefault::Value(true));
+}
+
 // The next launch starts in the chosen language whatever the device language, English included.
 TEST(LanguagePicker, TheNextLaunchStartsInTheChosenLanguage) {
     struct Case {

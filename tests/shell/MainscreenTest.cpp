@@ -51,8 +51,9 @@ protected:
         Multi_Main = nullptr;
     }
 
-    Mainscreen* start(const char* language = "en") {
-        game.emplace(harness::GameBoot{.language = language});
+    Mainscreen* start(const char* language = "en",
+                      std::vector<std::pair<std::string, std::string>> assets = {}) {
+        game.emplace(harness::GameBoot{.language = language, .assets = std::move(assets)});
         game->launch();
         while (game->runningLayer<Mainscreen>() == nullptr && game->now() < 1.0) {
             game->step();
@@ -476,6 +477,45 @@ TEST_F(MainScreen, TheGirlGigglesOncePerTapThenReturnsToHerIdles) {
     EXPECT_EQ(queue, (std::vector<std::string>{"Idle", "Idle_EB"}));
     tapAt(6.0 + giggle + 0.1, girl);
     EXPECT_EQ(played("girltap.mp3"), 2);
+}
+
+// The boys speak their reactions ("%s.mp3"); the girl never does, even where a clip of her reaction's name
+// exists.
+TEST_F(MainScreen, OnlyTheBoysSpeakTheirIdleReactions) {
+    ASSERT_NE(start("en", {{"Idle_Down.mp3", "clip"}, {"Idle_Left.mp3", "clip"}, {"Idle_Right.mp3", "clip"}}),
+              nullptr);
+    until(90.0);
+    EXPECT_GT(played("Laugh.mp3"), 0);
+    for (const char* girlOnly : {"Idle_Down.mp3", "Idle_Left.mp3", "Idle_Right.mp3"}) {
+        EXPECT_EQ(played(girlOnly), 0) << girlOnly;
+    }
+}
+
+// Once the side buttons' idle pulses start, each button waits its own delay before it first shrinks.
+TEST_F(MainScreen, EachSideButtonPulsesAfterItsOwnDelay) {
+    ASSERT_NE(start(), nullptr);
+    until(2.5);  // the buttons have slid in
+    while (screen->languageButton->getNumberOfRunningActions() == 0 && game->now() < created + 10.0) {
+        game->step();
+    }
+    const double pulsesStart = game->now() - created;
+    const struct {
+        engine::Sprite* button;
+        double delay;
+    } cases[] = {{screen->languageButton, 3.0},
+                 {screen->effectsButton, 4.0},
+                 {screen->musicButton, 5.0},
+                 {screen->shareButton, 7.0}};
+    const float rest = screen->languageButton->getScaleX();
+    for (const auto& c : cases) {
+        ASSERT_FLOAT_EQ(c.button->getScaleX(), rest);
+    }
+    for (const auto& c : cases) {
+        until(pulsesStart + c.delay - 0.05);
+        EXPECT_FLOAT_EQ(c.button->getScaleX(), rest) << c.delay;
+        until(pulsesStart + c.delay + 0.25);
+        EXPECT_LT(c.button->getScaleX(), rest) << c.delay;
+    }
 }
 
 }  // namespace

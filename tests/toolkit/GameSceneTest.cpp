@@ -6,7 +6,9 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/Texture2D.h"
 #include "engine/services/RecordingAudio.h"
+#include "engine/services/TextureCache.h"
 #include "shell/CharacterSelection.h"
 #include "shell/CommonClass.h"
 #include "shell/ExitPopup.h"
@@ -86,6 +88,38 @@ TEST_F(ScenePattern, DeparturesOfOtherScenesAreTakenFromTheirSetup) {
     game.advance(0.2);
     EXPECT_EQ(played("Pattern vocal.mp3"), 1);
 }
+
+struct PurgeCase {
+    int purges;
+    bool overlaysFirst;
+};
+
+class TexturePurges : public ScenePattern, public ::testing::WithParamInterface<PurgeCase> {};
+
+// A scene's purges let go of pictures nobody shows, never of the pictures of the scene below it; overlays
+// made before the purge have their pictures dropped from the cache (they keep them on screen).
+TEST_P(TexturePurges, DropUnusedPicturesAndKeepTheSceneBelow) {
+    const PurgeCase& c = GetParam();
+    PatternScene* below = start();
+    engine::Texture2D* belowPicture = below->prop->getTexture();
+    ASSERT_NE(belowPicture, nullptr);
+    game.addPicture("Unused picture.png", 8, 8);
+    auto* cache = engine::TextureCache::getInstance();
+
+    PatternScene::setup.texturePurges = c.purges;
+    PatternScene::setup.overlaysBeforePurge = c.overlaysFirst;
+    game.director()->pushScene(PatternScene::createScene());
+    game.step();
+    EXPECT_EQ(cache->getTextureForKey("Unused picture.png") != nullptr, c.purges == 0);
+    EXPECT_EQ(cache->getTextureForKey("Setting_menu.png") != nullptr, c.purges == 0 || !c.overlaysFirst);
+    // Still the scene's own, alive and whole (a freed one would trip the address sanitizer here).
+    EXPECT_EQ(below->prop->getTexture(), belowPicture);
+    EXPECT_GT(belowPicture->getPixelsWide(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScenePattern, TexturePurges,
+                         ::testing::Values(PurgeCase{0, false}, PurgeCase{1, false}, PurgeCase{2, false},
+                                           PurgeCase{2, true}));
 
 TEST_F(ScenePattern, TouchesReachTheSceneInItsOwnSpaceAndTheirEndIsLogged) {
     PatternScene* scene = start();

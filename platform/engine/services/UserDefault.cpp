@@ -157,6 +157,9 @@ bool UserDefault::flush() {
         logLine(error);
         return false;
     }
+    if (m_flushObserver) {
+        m_flushObserver(m_entries);
+    }
     return true;
 }
 

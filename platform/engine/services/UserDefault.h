@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ public:
     /// Writes the whole store; false (and a log line) when the file could not be replaced, and false
     /// without writing when the file there could not be read at launch.
     bool flush();
+    /// Told the entries of every flush that replaced the file, in order (tests follow the writes with it).
+    void setFlushObserver(std::function<void(const Entries&)> observer) {
+        m_flushObserver = std::move(observer);
+    }
 
     const Entries& entries() const { return m_entries; }
 
@@ -62,6 +67,7 @@ private:
     std::string m_path;
     Entries m_entries;
     bool m_unreadable = false;  ///< the file there could not be read; it is left untouched
+    std::function<void(const Entries&)> m_flushObserver;
 };
 
 }  // namespace engine
