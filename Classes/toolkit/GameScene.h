@@ -298,9 +298,10 @@ private:
     std::vector<unsigned> m_sceneLoops;
 };
 
-/// Gives a scene class its `create` and `createScene`.
-template <class Derived>
-class SceneBase : public GameScene {
+/// Gives a scene class its `create` and `createScene`. Twin scenes put the class they share, itself
+/// derived from `GameScene`, as `Base`.
+template <class Derived, class Base = GameScene>
+class SceneBase : public Base {
 public:
     /// A new layer of the class (release pool), or null when its initialiser fails.
     static Derived* create() { return createZeroFilled<Derived>(); }

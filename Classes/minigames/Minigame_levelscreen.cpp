@@ -1,0 +1,43 @@
+#include "minigames/Minigame_levelscreen.h"
+
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
+
+const SceneSetup Minigame_levelscreen::setup{
+    .className = "Minigame_levelscreen",
+    .background = "Mini_bg.png",
+    .particleLayerZ = 100,
+    .texturePurges = 0,
+    .narrow = true,
+    .backKey = BackKey::ToScene,
+};
+
+std::string Minigame_levelscreen::entryPicture(int k) const {
+    return "Mini_level" + std::to_string(k) + ".png";
+}
+
+engine::Scene* Minigame_levelscreen::createGame(int k) const {
+    switch (k) {
+        case 1:
+            engine::log("Minigame_levelscreen: PlayPuzzle is not built yet");
+            return nullptr;
+        case 2:
+            engine::log("Minigame_levelscreen: Number_Minigame is not built yet");
+            return nullptr;
+        case 3:
+            engine::log("Minigame_levelscreen: Playcolor_minigame is not built yet");
+            return nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+void Minigame_levelscreen::redirect_library() {
+    engine::log("Minigame_levelscreen: Libraryview is not built yet");
+}
+
+void Minigame_levelscreen::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
+    if (keyCode == engine::KeyCode::Back && !isBusy(background)) {
+        engine::log("Minigame_levelscreen: Libraryview is not built yet");
+    }
+}

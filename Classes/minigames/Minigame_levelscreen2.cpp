@@ -1,0 +1,36 @@
+#include "minigames/Minigame_levelscreen2.h"
+
+#include "engine/base/Log.h"
+#include "minigames/Addition_Minigame.h"
+
+const SceneSetup Minigame_levelscreen2::setup{
+    .className = "Minigame_levelscreen2",
+    .background = "Mini_bg.png",
+    .particleLayerZ = 100,
+    .texturePurges = 0,
+    .narrow = true,
+    .backKey = BackKey::Pop,
+};
+
+std::string Minigame_levelscreen2::entryPicture(int k) const {
+    return "schoolMini_level" + std::to_string(k) + ".png";
+}
+
+engine::Scene* Minigame_levelscreen2::createGame(int k) const {
+    switch (k) {
+        case 1:
+            engine::log("Minigame_levelscreen2: ShapPuzzleMinigame is not built yet");
+            return nullptr;
+        case 2:
+            engine::log("Minigame_levelscreen2: Multiplication_Mini is not built yet");
+            return nullptr;
+        case 3:
+            return Addition_Minigame::createScene();
+        default:
+            return nullptr;
+    }
+}
+
+void Minigame_levelscreen2::redirect_class() {
+    popSceneOnce();
+}
