@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "minigames/Addition_Minigame.h"
+#include "minigames/Multiplication_Mini.h"
 
 const SceneSetup Minigame_levelscreen2::setup{
     .className = "Minigame_levelscreen2",
@@ -22,8 +23,7 @@ engine::Scene* Minigame_levelscreen2::createGame(int k) const {
             engine::log("Minigame_levelscreen2: ShapPuzzleMinigame is not built yet");
             return nullptr;
         case 2:
-            engine::log("Minigame_levelscreen2: Multiplication_Mini is not built yet");
-            return nullptr;
+            return Multiplication_Mini::createScene();
         case 3:
             return Addition_Minigame::createScene();
         default:

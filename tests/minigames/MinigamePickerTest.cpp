@@ -9,6 +9,7 @@
 #include "minigames/MinigameStage.h"
 #include "minigames/Minigame_levelscreen.h"
 #include "minigames/Minigame_levelscreen2.h"
+#include "minigames/Multiplication_Mini.h"
 #include "toolkit/ParticleSetup.h"
 
 namespace {
@@ -91,14 +92,16 @@ TEST_F(ClassroomPickerTest, AnEntryTapPulsesBurstsAndOpensItsGameASecondLater) {
 }
 
 TEST_F(ClassroomPickerTest, EntriesNotBuiltYetLogTheirNameAndStay) {
-    const std::vector<std::string> lines = {"Minigame_levelscreen2: ShapPuzzleMinigame is not built yet",
-                                            "Minigame_levelscreen2: Multiplication_Mini is not built yet"};
-    for (int k = 1; k <= 2; ++k) {
-        game.tap(onScreen(kEntries[k]));
-        game.advance(2.1);
-        EXPECT_TRUE(game.logged(lines[k - 1])) << k;
-        EXPECT_EQ(game.runningLayer<Minigame_levelscreen2>(), picker);
-    }
+    game.tap(onScreen(kEntries[1]));
+    game.advance(2.1);
+    EXPECT_TRUE(game.logged("Minigame_levelscreen2: ShapPuzzleMinigame is not built yet"));
+    EXPECT_EQ(game.runningLayer<Minigame_levelscreen2>(), picker);
+}
+
+TEST_F(ClassroomPickerTest, TheSecondEntryOpensTheMultiplicationCards) {
+    game.tap(onScreen(kEntries[2]));
+    game.advance(1.05);
+    EXPECT_NE(fadingTo<Multiplication_Mini>(), nullptr);
 }
 
 TEST_F(ClassroomPickerTest, ATapBesideTheEntriesDoesNothing) {
