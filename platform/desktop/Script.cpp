@@ -9,6 +9,28 @@ namespace desktop {
 namespace {
 
 constexpr std::string_view whitespace = " \t\r\v\f";
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+// How much of a bad line an error shows: enough to find it, never a flood.
+constexpr std::size_t shownLimit = 200;
+
+// Length of the well-formed UTF-8 character at the start of `text`, 0 when it is not one.
+std::size_t utf8Length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80         ? 1
+                               : (lead >> 5) == 6  ? 2
+                               : (lead >> 4) == 14 ? 3
+                               : (lead >> 3) == 30 ? 4
+                                                   : 0;
+    if (length == 0 || length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) >> 6) != 2) {
+            return 0;
+        }
+    }
+    return length;
+}
 
 std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(whitespace);
@@ -74,6 +96,30 @@ ScriptLineResult failure(std::size_t lineNumber, const std::string& what) {
 
 }  // namespace
 
+std::string shownScriptText(std::string_view text) {
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++characters) {
+        if (characters == shownLimit) {
+            out += "...";
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const std::size_t length = utf8Length(text.substr(i));
+        // C1 controls (U+0080..U+009F) act on a terminal as the C0 ones do.
+        const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (length == 0 || byte < 0x20 || byte == 0x7F || c1) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
 ScriptLineResult parseScriptLine(std::string_view line, std::size_t lineNumber) {
     if (const auto hash = line.find('#'); hash != std::string_view::npos) {
         line = line.substr(0, hash);
@@ -94,7 +140,7 @@ ScriptLineResult parseScriptLine(std::string_view line, std::size_t lineNumber) 
         }
     }
     if (form == nullptr) {
-        return failure(lineNumber, "unknown command \"" + std::string(verbName) + "\"");
+        return failure(lineNumber, "unknown command \"" + shownScriptText(verbName) + "\"");
     }
     const std::string usage =
         std::string(form->name) + (form->arguments.empty() ? "" : " ") + std::string(form->arguments);
@@ -129,7 +175,7 @@ ScriptLineResult parseScriptLine(std::string_view line, std::size_t lineNumber) 
         const auto number = parseNumber(words[i]);
         if (!number) {
             return failure(lineNumber,
-                           "\"" + std::string(words[i]) + "\" is not a number (expected " + usage + ")");
+                           "\"" + shownScriptText(words[i]) + "\" is not a number (expected " + usage + ")");
         }
         numbers[i] = *number;
     }
@@ -166,6 +212,10 @@ std::optional<ScriptCommand> ScriptReader::next() {
     std::string line;
     while (std::getline(m_input, line)) {
         ++m_lineNumber;
+        // Editors that save UTF-8 with a byte-order mark put it before the first line.
+        if (m_lineNumber == 1 && line.starts_with(byteOrderMark)) {
+            line.erase(0, byteOrderMark.size());
+        }
         ScriptLineResult result = parseScriptLine(line, m_lineNumber);
         if (!result.ok()) {
             m_error = std::move(result.error);

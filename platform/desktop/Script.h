@@ -39,10 +39,15 @@ struct ScriptLineResult {
     bool ok() const { return error.empty(); }
 };
 
+/// A piece of a script as messages show it on a terminal: control bytes and broken UTF-8 escaped as
+/// \xNN, cut after at most 200 characters (then "...").
+std::string shownScriptText(std::string_view text);
+
 /// Reads one script line (without its newline).
 ScriptLineResult parseScriptLine(std::string_view line, std::size_t lineNumber);
 
-/// Reads a script line by line, so a script on standard input drives the game as it is typed.
+/// Reads a script line by line, so a script on standard input drives the game as it is typed. A UTF-8
+/// byte-order mark before the first line is skipped.
 /// The stream must outlive the reader.
 class ScriptReader {
 public:

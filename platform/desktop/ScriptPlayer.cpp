@@ -87,7 +87,8 @@ bool ScriptPlayer::runUntilTimed() {
                 break;
             case ScriptVerb::Shot:
                 if (!m_controls.shot(command->text)) {
-                    m_error = "line " + std::to_string(command->line) + ": cannot write " + command->text;
+                    m_error = "line " + std::to_string(command->line) + ": cannot write " +
+                              shownScriptText(command->text);
                     return false;
                 }
                 break;

@@ -115,6 +115,42 @@ TEST(ScriptLine, EveryErrorNamesItsLineAndWhatWasExpected) {
     }
 }
 
+TEST(ScriptLine, AnErrorShowsAtMost200CharactersOfTheLineWithControlBytesEscaped) {
+    const std::string huge(1'000'000, 'x');
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {huge, "line 3: unknown command \"" + huge.substr(0, 200) + "...\""},
+        {"wait " + huge, "line 3: \"" + huge.substr(0, 200) + "...\" is not a number (expected wait S)"},
+        {"\x1b[2J\x07 1", "line 3: unknown command \"\\x1b[2J\\x07\""},
+        {"tap 1 \x7f\xc2\x9b"
+         "1",
+         "line 3: \"\\x7f\\xc2\\x9b1\" is not a number (expected tap X Y)"},
+        // Characters count whole; broken UTF-8 is shown byte by byte.
+        {std::string(199, 'x') + "\xc3\xa9\xc3\xa9",
+         "line 3: unknown command \"" + std::string(199, 'x') + "\xc3\xa9...\""},
+        {"w\xe9it 1", "line 3: unknown command \"w\\xe9it\""},
+    };
+    for (const Case& c : cases) {
+        const auto result = desktop::parseScriptLine(c.text, 3);
+        EXPECT_EQ(result.error, c.error) << c.text.substr(0, 40);
+    }
+}
+
+TEST(ScriptReader, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    std::istringstream input(
+        "\xEF\xBB\xBFwait 1\n\xEF\xBB\xBF"
+        "back\n");
+    desktop::ScriptReader reader(input);
+    EXPECT_EQ(reader.next()->verb, ScriptVerb::Wait);
+    EXPECT_FALSE(reader.next().has_value()) << "only the file's start may carry the mark";
+    EXPECT_EQ(reader.error(),
+              "line 2: unknown command \"\xEF\xBB\xBF"
+              "back\"");
+}
+
 TEST(ScriptReader, CountsEveryLineAndStopsAtTheFirstBadOne) {
     std::istringstream input("# demo\nwait 1\n\ntap 10 20\nwiat 2\nquit\n");
     desktop::ScriptReader reader(input);
