@@ -62,8 +62,14 @@ const SkeletonData* SkeletonNode::getData() const {
     return m_skeleton ? &m_skeleton->data() : nullptr;
 }
 
-void SkeletonNode::ignored(const char* what, const std::string& name) const {
-    engine::log("SkeletonNode: %s \"%s\" on an empty skeleton is ignored", what, name.c_str());
+void SkeletonNode::ignored(std::string_view what, const std::string& name) const {
+    // Scenes call these every frame: one line per kind is enough to see what the skeleton misses.
+    if (std::find(m_reportedIgnored.begin(), m_reportedIgnored.end(), what) != m_reportedIgnored.end()) {
+        return;
+    }
+    m_reportedIgnored.push_back(what);
+    engine::log("SkeletonNode: %.*s \"%s\" on an empty skeleton is ignored", int(what.size()), what.data(),
+                name.c_str());
 }
 
 TrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/nodes/Node.h"
@@ -18,7 +19,7 @@ namespace skeleton {
 /// It advances its animation from its own per-frame update, so it stands still whenever the node does not
 /// run (a scene pushed over its scene) and keeps animating while invisible or at opacity 0. Its opacity
 /// tints only its own attachments; children such as shadows draw with its transform, not its opacity.
-/// An empty node (no data) draws nothing and logs every animation or slot call as ignored.
+/// An empty node (no data) draws nothing and logs each kind of animation or slot call it ignores once.
 class SkeletonNode : public engine::Node {
 public:
     /// A node over shared data; the data stays alive as long as the node does.
@@ -72,11 +73,12 @@ protected:
     bool initWithData(std::shared_ptr<const SkeletonData> data);
 
 private:
-    void ignored(const char* what, const std::string& name) const;
+    void ignored(std::string_view what, const std::string& name) const;
     void flush(engine::Renderer& renderer);
 
     std::unique_ptr<Skeleton> m_skeleton;
     std::unique_ptr<AnimationState> m_state;
+    mutable std::vector<std::string_view> m_reportedIgnored;  ///< kinds of call an empty node has logged
 
     // Reused between frames so drawing allocates nothing once warmed up.
     std::vector<float> m_world;

@@ -199,20 +199,29 @@ TEST_F(SkeletonNodes, ShadowChildDrawsBehindWithTheMirrorButNotTheOpacity) {
     EXPECT_EQ(renderer.getDraws()[1].vertices[0].color.a, 128);
 }
 
-TEST_F(SkeletonNodes, EmptyNodeDrawsNothingAndLogsEveryCall) {
-    SkeletonNode* node = SkeletonNode::createEmpty();
-    scene->addChild(node);
-    EXPECT_TRUE(node->isEmpty());
-    EXPECT_EQ(node->setAnimation(1, "Idle", true), nullptr);
-    EXPECT_EQ(node->addAnimation(1, "Idle", true), nullptr);
-    node->clearTracks();
-    EXPECT_EQ(node->findSlot("Bag"), nullptr);
-    EXPECT_FALSE(node->setSlotAlpha("Bag", 0.0f));
-    EXPECT_EQ(node->getAnimationDuration("Idle"), 0.0f);
-    EXPECT_TRUE(node->getSlotNames().empty());
-    step();
+TEST_F(SkeletonNodes, EmptyNodeDrawsNothingAndLogsEachKindOfIgnoredCallOnce) {
+    SkeletonNode* nodes[] = {SkeletonNode::createEmpty(), SkeletonNode::createEmpty()};
+    for (SkeletonNode* node : nodes) {
+        scene->addChild(node);
+        EXPECT_TRUE(node->isEmpty());
+    }
+    // As a scene's per-frame check calls them, frame after frame.
+    for (int frame = 0; frame < 3; ++frame) {
+        for (SkeletonNode* node : nodes) {
+            EXPECT_EQ(node->setAnimation(1, "Idle", true), nullptr);
+            EXPECT_EQ(node->addAnimation(1, "Idle", true), nullptr);
+            EXPECT_EQ(node->setAnimation(0, "Walk", true), nullptr);
+            node->clearTracks();
+            EXPECT_EQ(node->findSlot("Bag"), nullptr);
+            EXPECT_FALSE(node->setSlotAlpha("Bag", 0.0f));
+            EXPECT_EQ(node->getAnimationDuration("Idle"), 0.0f);
+            EXPECT_TRUE(node->getSlotNames().empty());
+        }
+        step();
+    }
     EXPECT_TRUE(renderer.getDraws().empty());
-    EXPECT_GE(h.countLogged("on an empty skeleton is ignored"), 4);
+    // setAnimation, addAnimation, clearTracks and findSlot, once for each node.
+    EXPECT_EQ(h.countLogged("on an empty skeleton is ignored"), 8);
 }
 
 TEST_F(SkeletonNodes, UnknownAnimationIsLoggedAndTheTrackKeepsPlaying) {
