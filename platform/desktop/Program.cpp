@@ -162,6 +162,10 @@ int Program::run() {
         const auto elapsed = static_cast<float>(static_cast<double>(now - frameStart) / ticksPerSecond);
         frameStart = now;
         step(fixedSteps ? fixedFrame : std::min(elapsed, maxFramesPerStep * interval));
+        if (!traceWritten()) {
+            exitCode = 1;
+            break;
+        }
         if (m_display->isWindow()) {
             // Pace the window at the frame's length; headless runs go as fast as they can.
             const double spent =
@@ -171,8 +175,23 @@ int Program::run() {
             }
         }
     }
+    // Work the last frame handed over (a callback just before the end) still runs, and is traced.
+    host::MainThreadQueue::shared().drain();
+    if (exitCode == 0 && !traceWritten()) {
+        exitCode = 1;
+    }
     // Stopped from outside: whatever was left undone, the run did not succeed.
     return g_stopSignal != 0 ? 128 + g_stopSignal : exitCode;
+}
+
+bool Program::traceWritten() {
+    const std::string failure = m_trace.failure();
+    if (failure.empty()) {
+        return true;
+    }
+    std::fprintf(stderr, "pebblewick: cannot write the trace %s: %s\n", m_options.tracePath.c_str(),
+                 failure.c_str());
+    return false;
 }
 
 void Program::step(float dt) {
@@ -191,6 +210,10 @@ void Program::step(float dt) {
 }
 
 bool Program::drawsThisFrame() const {
+    // Hidden, the game is paused and nobody sees a frame: none is drawn, transitions included.
+    if (m_inBackground) {
+        return false;
+    }
     if (m_display->isWindow()) {
         return true;
     }
@@ -471,7 +494,8 @@ bool Program::shot(const std::string& file) {
 
 void Program::callback(const std::string& name, const std::string& argument) {
     if (!host::NativeCallbacks::shared().invoke(name, argument)) {
-        engine::log(engine::LogLevel::Warning, "host", "the game has no native callback %s", name.c_str());
+        engine::log(engine::LogLevel::Warning, "host", "the game has no native callback %s",
+                    shownScriptText(name).c_str());
     }
 }
 

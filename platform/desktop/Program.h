@@ -57,6 +57,8 @@ private:
     void step(float dt);
     bool drawsThisFrame() const;
     void noteRunningScene();
+    /// False (and says why) when the trace could not be written: the run then stops with a failure.
+    bool traceWritten();
     /// Handles pending window events; false once the window was closed.
     bool pollWindow();
 

@@ -1,6 +1,8 @@
 #include "desktop/Trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "host/Bridge.h"
@@ -31,6 +33,7 @@ bool TraceWriter::open(const std::string& path) {
         std::fclose(m_file);
     }
     m_ownsFile = path != "-";
+    m_failure.clear();
     m_file = m_ownsFile ? std::fopen(path.c_str(), "w") : stdout;
     return m_file != nullptr;
 }
@@ -38,6 +41,11 @@ bool TraceWriter::open(const std::string& path) {
 bool TraceWriter::isOpen() const {
     const std::lock_guard lock(m_mutex);
     return m_file != nullptr;
+}
+
+std::string TraceWriter::failure() const {
+    const std::lock_guard lock(m_mutex);
+    return m_failure;
 }
 
 void TraceWriter::setTime(double seconds) {
@@ -122,16 +130,17 @@ void TraceWriter::shot(const std::string& file) {
 
 void TraceWriter::write(const nlohmann::ordered_json& fields) {
     const std::lock_guard lock(m_mutex);
-    if (m_file == nullptr) {
+    if (m_file == nullptr || !m_failure.empty()) {
         return;
     }
     nlohmann::ordered_json out{{"t", std::round(m_time * 1000.0) / 1000.0}};
     out.update(fields);
     // Texts come from the game and its files: replace broken UTF-8 rather than throw.
     const std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::fputs(text.c_str(), m_file);
-    std::fputc('\n', m_file);
-    std::fflush(m_file);
+    errno = 0;
+    if (std::fputs(text.c_str(), m_file) < 0 || std::fputc('\n', m_file) == EOF || std::fflush(m_file) != 0) {
+        m_failure = errno != 0 ? std::strerror(errno) : "write error";
+    }
 }
 
 }  // namespace desktop

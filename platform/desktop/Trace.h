@@ -14,7 +14,8 @@ struct Call;
 namespace desktop {
 
 /// Writes one JSON object per line for every event a tester looks at. Each line is flushed as it is
-/// written, so a crash still leaves everything before it. Safe to call from any thread.
+/// written, so a crash still leaves everything before it. Once a line cannot be written (a full disk,
+/// a closed pipe) nothing more is written and `failure` says why. Safe to call from any thread.
 class TraceWriter {
 public:
     TraceWriter() = default;
@@ -25,6 +26,8 @@ public:
     /// Starts writing to `path` ("-" for standard output); false when it cannot be created.
     [[nodiscard]] bool open(const std::string& path);
     bool isOpen() const;
+    /// Why a line could not be written (the system's reason); empty while every line was.
+    std::string failure() const;
 
     /// Game seconds since launch, stamped on every event written from now on.
     void setTime(double seconds);
@@ -47,6 +50,7 @@ private:
     mutable std::mutex m_mutex;
     std::FILE* m_file = nullptr;
     bool m_ownsFile = false;
+    std::string m_failure;
     double m_time = 0.0;
 };
 

@@ -349,6 +349,46 @@ TEST_F(ProgramTest, HeadlessOnlyAShotOrEveryNthFrameIsDrawnAndTheRunIsTheSameEit
     EXPECT_EQ(traces[2], traces[0]);
 }
 
+TEST_F(ProgramTest, NoFrameIsDrawnWhileTheGameIsInTheBackground) {
+    drawEvery = 1;
+    g_probeDraws = 0;
+    // 6 frames, 30 in the background, 6 more.
+    const RunResult run = play("wait 0.1\nbackground\nwait 0.5\nforeground\nwait 0.1\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(g_probeDraws, 12);
+}
+
+TEST_F(ProgramTest, HostWorkQueuedJustBeforeTheEndStillRuns) {
+    for (const char* end : {"quit\nwait 1\n", ""}) {
+        SCOPED_TRACE(end);
+        const RunResult run = play(std::string("wait 0.1\ncallback ScaleMyView 89\n") + end);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.developerLog(), (std::vector<std::string>{"89 View Scale"}));
+        EXPECT_EQ(run.events("message").size(), 1u);
+    }
+}
+
+TEST_F(ProgramTest, ATraceThatCannotBeWrittenStopsTheRunWithAFailure) {
+    desktop::RunOptions options;
+    options.headless = true;
+    options.scriptPath = (folder / "script.txt").string();
+    std::ofstream(options.scriptPath) << "wait 5\n";
+    options.tracePath = "/dev/full";
+    options.dataDir = (folder / "data").string();
+    testing::internal::CaptureStderr();
+    int exitCode = 0;
+    {
+        desktop::Program program(options, [] { new ProbeApplication(); });
+        exitCode = program.run();
+        EXPECT_LT(program.gameTime(), 0.1) << "the run stops at once";
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(errors.find("pebblewick: cannot write the trace /dev/full: No space left on device"),
+              std::string::npos)
+        << errors;
+}
+
 TEST_F(ProgramTest, AnUnreadableLineStopsTheRunWithAFailureAfterWhatCameBefore) {
     const RunResult run = play("wait 0.6\njump 3\nwait 5\n");
     EXPECT_EQ(run.exitCode, 1);
