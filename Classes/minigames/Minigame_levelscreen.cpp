@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "minigames/PlayPuzzle.h"
 
 const SceneSetup Minigame_levelscreen::setup{
     .className = "Minigame_levelscreen",
@@ -19,8 +20,7 @@ std::string Minigame_levelscreen::entryPicture(int k) const {
 engine::Scene* Minigame_levelscreen::createGame(int k) const {
     switch (k) {
         case 1:
-            engine::log("Minigame_levelscreen: PlayPuzzle is not built yet");
-            return nullptr;
+            return PlayPuzzle::createScene();
         case 2:
             engine::log("Minigame_levelscreen: Number_Minigame is not built yet");
             return nullptr;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "minigames/Addition_Minigame.h"
 #include "minigames/Multiplication_Mini.h"
+#include "minigames/ShapPuzzleMinigame.h"
 
 const SceneSetup Minigame_levelscreen2::setup{
     .className = "Minigame_levelscreen2",
@@ -20,8 +21,7 @@ std::string Minigame_levelscreen2::entryPicture(int k) const {
 engine::Scene* Minigame_levelscreen2::createGame(int k) const {
     switch (k) {
         case 1:
-            engine::log("Minigame_levelscreen2: ShapPuzzleMinigame is not built yet");
-            return nullptr;
+            return ShapPuzzleMinigame::createScene();
         case 2:
             return Multiplication_Mini::createScene();
         case 3:

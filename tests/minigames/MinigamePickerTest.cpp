@@ -9,7 +9,6 @@
 #include "minigames/MinigameStage.h"
 #include "minigames/Minigame_levelscreen.h"
 #include "minigames/Minigame_levelscreen2.h"
-#include "minigames/Multiplication_Mini.h"
 #include "toolkit/ParticleSetup.h"
 
 namespace {
@@ -91,17 +90,16 @@ TEST_F(ClassroomPickerTest, AnEntryTapPulsesBurstsAndOpensItsGameASecondLater) {
     EXPECT_NE(game.runningLayer<Addition_Minigame>(), nullptr);
 }
 
-TEST_F(ClassroomPickerTest, EntriesNotBuiltYetLogTheirNameAndStay) {
-    game.tap(onScreen(kEntries[1]));
-    game.advance(2.1);
-    EXPECT_TRUE(game.logged("Minigame_levelscreen2: ShapPuzzleMinigame is not built yet"));
-    EXPECT_EQ(game.runningLayer<Minigame_levelscreen2>(), picker);
-}
-
-TEST_F(ClassroomPickerTest, TheSecondEntryOpensTheMultiplicationCards) {
-    game.tap(onScreen(kEntries[2]));
-    game.advance(1.05);
-    EXPECT_NE(fadingTo<Multiplication_Mini>(), nullptr);
+TEST_F(ClassroomPickerTest, EachEntryOpensItsGame) {
+    const char* const games[4] = {"", "ShapPuzzleMinigame", "Multiplication_Mini", "Addition_Minigame"};
+    for (int k = 1; k <= 3; ++k) {
+        picker = push<Minigame_levelscreen2>();
+        game.tap(onScreen(kEntries[k]));
+        game.advance(1.05);
+        ASSERT_NE(fade(), nullptr) << k;
+        EXPECT_TRUE(sentScreen(games[k])) << k;
+        game.advance(1.1);
+    }
 }
 
 TEST_F(ClassroomPickerTest, ATapBesideTheEntriesDoesNothing) {
@@ -142,6 +140,13 @@ TEST_F(ClassroomPickerTest, TheBackKeyWaitsForItsListener) {
     game.back();
     game.step();
     EXPECT_EQ(game.runningLayer<Minigame_levelscreen2>(), picker);
+}
+
+TEST_F(LibraryPickerTest, TheFirstEntryOpensThePicturePuzzle) {
+    game.tap(onScreen(kEntries[1]));
+    game.advance(1.05);
+    ASSERT_NE(fade(), nullptr);
+    EXPECT_TRUE(sentScreen("PlayPuzzle"));
 }
 
 TEST_F(LibraryPickerTest, TheBackKeyIsIgnoredWithinTwoSecondsOfATap) {

@@ -57,6 +57,16 @@ protected:
         EXPECT_EQ(game.host().methods(),
                   (std::vector<std::string>{"sendScreen", "mainScreenFalse", "hideMore"}));
     }
+    /// True when some scene sent the screen view of that class since the last `open` or `push`.
+    bool sentScreen(const std::string& className) {
+        for (const host::Call& call : game.host().calls()) {
+            if (call.method == "sendScreen" &&
+                call.args == std::vector<host::Arg>{std::string("pebblewick : ") + className}) {
+                return true;
+            }
+        }
+        return false;
+    }
     int played(const std::string& file) {
         const auto files = game.audio().effectFiles();
         return static_cast<int>(std::count(files.begin(), files.end(), file));
