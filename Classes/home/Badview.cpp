@@ -12,6 +12,9 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "home/BadzoomView.h"
+#include "home/Bagview.h"
+#include "home/ChildFigure.h"
+#include "home/CupboardView.h"
 #include "home/WalkSteps.h"
 #include "shell/CommonClass.h"
 #include "shell/ExitPopup.h"
@@ -43,10 +46,6 @@ constexpr float kKitchenAfter = 5.5f;
 constexpr int kSteps = 6;
 constexpr float kFigureScale = 0.52f;
 
-// By character, 1 to 4; index 0 is unused.
-const char* const kFrontNames[5] = {"", "Front_Boy_1", "Front_Boy_2", "Front_Girl_1", "Front_Girl_2"};
-const char* const kSideNames[5] = {"", "Side_Boy_1", "Side_Boy_2", "Side_Girl_1", "Side_Girl_2"};
-
 const char* const kBoyUniform[] = {"T_Shirt", "Short", "L_Slivs", "R_Sliv", "Tie"};
 const char* const kGirlUniform[] = {"Character/T_Shirt_2", "Character/R_Slivs", "Character/L_Slivs"};
 const char* const kGirlSideUniform[] = {"Girl_Dress", "CHADDI_F", "SHOE_f", "sit_leg"};
@@ -62,12 +61,6 @@ bool isGirl(int character) {
 
 bool hits(const engine::Node* node, const engine::Vec2& point) {
     return node != nullptr && node->getBoundingBox().containsPoint(point);
-}
-
-skeleton::SkeletonNode* createChild(engine::Node* parent, const std::string& name, float scale,
-                                    const engine::Vec2& point, int z) {
-    return createSkeletonAnimation(parent, (name + ".json").c_str(), (name + ".atlas").c_str(), scale, point,
-                                   z);
 }
 
 }  // namespace
@@ -138,14 +131,14 @@ void Badview::createSkeletons() {
 
     arrow = createSprite(this, "Common_Arrow.png", 105.0f - 2.0f * w, 235.0f, 3);
 
-    frontSkeleton = createChild(this, kFrontNames[character], 0.55f, {427.0f, 76.0f}, 2);
+    frontSkeleton = createChild(this, frontSkeletonName(character), 0.55f, {427.0f, 76.0f}, 2);
     frontSkeleton->setAnimation(kIdleTrack, "Idle", true);
     frontSkeleton->setOpacity(0);
     frontShadow = createSprite(frontSkeleton, "Common_Shadow.png", -26.0f, 167.0f, -1);
     frontShadow->setScale(1.2f);
     frontShadow->setOpacity(0);
 
-    sideSkeleton = createChild(this, kSideNames[character], kFigureScale, {409.0f, 19.0f}, 2);
+    sideSkeleton = createChild(this, sideSkeletonName(character), kFigureScale, {409.0f, 19.0f}, 2);
     sideSkeleton->setScaleX(-kFigureScale);
     sideSkeleton->setOpacity(0);
     sideShadow = createSprite(sideSkeleton, "Common_Shadow.png", 19.0f, 43.0f, -1);
@@ -185,8 +178,7 @@ bool Badview::onTouchesBegan(engine::Touch*, engine::Event*) {
         markUsed(bag);
         TapSound();
         bagHint->HideHint();
-        // TODO: push Bagview::createScene() once the school bag exists.
-        engine::log("Badview: Bagview is not built yet; the bedroom stays");
+        pushSceneOnce(Bagview::createScene());
     } else if (hits(wardrobe, touchPoint) && Is_bathComplete == 1 && isUnused(wardrobe)) {
         markUsed(wardrobe);
         wardrobeHint->HideHint();
@@ -259,8 +251,7 @@ void Badview::zoom_redirect() {
 }
 
 void Badview::cupboard_redirect() {
-    // TODO: push CupboardView::createScene() once the wardrobe exists.
-    engine::log("Badview: CupboardView is not built yet; the bedroom stays");
+    pushSceneOnce(CupboardView::createScene());
 }
 
 void Badview::kitchenview_redirect() {

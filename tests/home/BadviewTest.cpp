@@ -5,6 +5,8 @@
 #include "engine/nodes/Sprite.h"
 #include "home/Badview.h"
 #include "home/BadzoomView.h"
+#include "home/Bagview.h"
+#include "home/CupboardView.h"
 #include "home/HomeStage.h"
 #include "shell/CommonClass.h"
 #include "shell/GameGlobals.h"
@@ -19,8 +21,6 @@ using home::onScreen;
 
 const char* const kStep = "Boy 1_Walk_Step_2.mp3";
 const char* const kToBathroom = "Badview: BathroomMainview is not built yet; the bedroom stays";
-const char* const kToWardrobe = "Badview: CupboardView is not built yet; the bedroom stays";
-const char* const kToBag = "Badview: Bagview is not built yet; the bedroom stays";
 const char* const kToKitchen = "Badview: Kitchenview is not built yet; the bedroom stays";
 
 class BedroomTest : public ::testing::Test {
@@ -183,10 +183,9 @@ TEST_F(BedroomTest, AfterTheBathTheChildFacesTheWardrobeWhichLeadsOnOnce) {
     game.step();
     EXPECT_EQ(room->sideSkeleton->getCurrent(0)->getAnimationName(), "Walk_Step_1");
     game.advance(5.55);
-    EXPECT_FALSE(game.logged(kToWardrobe));
+    EXPECT_EQ(game.runningLayer<CupboardView>(), nullptr);
     game.advance(0.1);
-    EXPECT_TRUE(game.logged(kToWardrobe));
-    EXPECT_EQ(game.countLogged("is not built yet"), 1);
+    EXPECT_NE(game.runningLayer<CupboardView>(), nullptr);
 }
 
 // Boys and girls dress differently; a boy's side figure keeps its slots.
@@ -227,8 +226,9 @@ TEST_P(DressingTest, DressedTheChildStandsInUniformAndTheBagIsOffered) {
     game.tap(centreOnScreen(room->bag));
     game.tap(centreOnScreen(room->bag));
     EXPECT_EQ(played("Tap button.mp3"), 1);
-    EXPECT_EQ(game.countLogged(kToBag), 1);
     EXPECT_FALSE(home::tapHintPointsAt(room->bagHint, room->bag));
+    game.step();
+    EXPECT_NE(game.runningLayer<Bagview>(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BoyAndGirl, DressingTest, ::testing::Values(1, 3));

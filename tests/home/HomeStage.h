@@ -1,10 +1,16 @@
 #pragma once
 
-#include <string>
+#include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Director.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
 #include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/RecordingAudio.h"
 #include "support/GameHarness.h"
@@ -17,6 +23,9 @@ namespace home {
 /// The screen point of a point of a scene layer squeezed to 0.85 about the window centre.
 inline engine::Vec2 onScreen(const engine::Vec2& layerPoint) {
     return {512.0f + 0.85f * (layerPoint.x - 512.0f), layerPoint.y};
+}
+inline engine::Vec2 onScreen(float x, float y) {
+    return onScreen(engine::Vec2{x, y});
 }
 
 /// The screen point of the centre of a node's box in its scene layer.
@@ -44,5 +53,44 @@ inline unsigned lastPlay(harness::GameHarness& game, const std::string& file) {
     }
     return id;
 }
+
+/// The point a drag hint starts from, as the scene asked for it (the hand is drawn 50 units to its right).
+inline engine::Vec2 dragHintStart(const HintAnimation* hints) {
+    return hints->handSprite->getPosition() - engine::Vec2{50.0f, 0.0f};
+}
+
+/// A task scene pushed over a stand-in for its hub, as the hub would push it.
+class PushedScene : public ::testing::Test {
+protected:
+    explicit PushedScene(harness::GameBoot boot = {}) : game(std::move(boot)) {}
+
+    void SetUp() override {
+        hub = engine::Scene::create();
+        game.runScene(hub);
+    }
+    /// Pushes the scene and runs its first frame; the layer of type T in it.
+    template <class T>
+    T* push(engine::Scene* scene) {
+        game.audio().clearCalls();
+        game.director()->pushScene(scene);
+        game.step();
+        return game.runningLayer<T>();
+    }
+    int played(const std::string& file) { return timesPlayed(game, file); }
+    std::vector<unsigned> stoppedIds() {
+        std::vector<unsigned> ids;
+        for (const engine::AudioCall& call : game.audio().calls()) {
+            if (call.kind == engine::AudioCallKind::StopEffect) {
+                ids.push_back(call.id);
+            }
+        }
+        return ids;
+    }
+    /// The task has popped: the hub runs again.
+    bool hubIsBack() { return game.runningScene() == hub; }
+
+    harness::GameHarness game;
+    engine::Scene* hub = nullptr;
+};
 
 }  // namespace home

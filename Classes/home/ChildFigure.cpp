@@ -1,0 +1,30 @@
+#include "home/ChildFigure.h"
+
+#include "skeleton/SkeletonNode.h"
+#include "toolkit/HelperFunctions.h"
+
+namespace {
+
+// By character, 1 to 4; index 0 is unused.
+const char* const kFrontNames[5] = {"", "Front_Boy_1", "Front_Boy_2", "Front_Girl_1", "Front_Girl_2"};
+const char* const kSideNames[5] = {"", "Side_Boy_1", "Side_Boy_2", "Side_Girl_1", "Side_Girl_2"};
+
+int inRange(int character) {
+    return character >= 1 && character <= 4 ? character : 1;
+}
+
+}  // namespace
+
+const char* frontSkeletonName(int character) {
+    return kFrontNames[inRange(character)];
+}
+
+const char* sideSkeletonName(int character) {
+    return kSideNames[inRange(character)];
+}
+
+skeleton::SkeletonNode* createChild(engine::Node* parent, const std::string& name, float scale,
+                                    const engine::Vec2& point, int z) {
+    return createSkeletonAnimation(parent, (name + ".json").c_str(), (name + ".atlas").c_str(), scale, point,
+                                   z);
+}
