@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "minigames/Number_Minigame.h"
 #include "minigames/PlayPuzzle.h"
+#include "minigames/Playcolor_minigame.h"
 
 const SceneSetup Minigame_levelscreen::setup{
     .className = "Minigame_levelscreen",
@@ -22,11 +24,9 @@ engine::Scene* Minigame_levelscreen::createGame(int k) const {
         case 1:
             return PlayPuzzle::createScene();
         case 2:
-            engine::log("Minigame_levelscreen: Number_Minigame is not built yet");
-            return nullptr;
+            return Number_Minigame::createScene();
         case 3:
-            engine::log("Minigame_levelscreen: Playcolor_minigame is not built yet");
-            return nullptr;
+            return Playcolor_minigame::createScene();
         default:
             return nullptr;
     }

@@ -142,11 +142,16 @@ TEST_F(ClassroomPickerTest, TheBackKeyWaitsForItsListener) {
     EXPECT_EQ(game.runningLayer<Minigame_levelscreen2>(), picker);
 }
 
-TEST_F(LibraryPickerTest, TheFirstEntryOpensThePicturePuzzle) {
-    game.tap(onScreen(kEntries[1]));
-    game.advance(1.05);
-    ASSERT_NE(fade(), nullptr);
-    EXPECT_TRUE(sentScreen("PlayPuzzle"));
+TEST_F(LibraryPickerTest, EachEntryOpensItsGame) {
+    const char* const games[4] = {"", "PlayPuzzle", "Number_Minigame", "Playcolor_minigame"};
+    for (int k = 1; k <= 3; ++k) {
+        picker = open<Minigame_levelscreen>();
+        game.tap(onScreen(kEntries[k]));
+        game.advance(1.05);
+        ASSERT_NE(fade(), nullptr) << k;
+        EXPECT_TRUE(sentScreen(games[k])) << k;
+        game.advance(1.1);
+    }
 }
 
 TEST_F(LibraryPickerTest, TheBackKeyIsIgnoredWithinTwoSecondsOfATap) {
