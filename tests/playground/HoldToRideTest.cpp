@@ -257,6 +257,18 @@ TEST_F(SwingTest, BothFiguresShowOnlyTheirOwnChildsParts) {
     }
 }
 
+TEST_F(SwingTest, AClassmateOutOfRangeIsTheOneTheHubWouldChoose) {
+    Which_character = 1;
+    openHub();
+    Which_Swingchar = 7;
+    game.director()->pushScene(Swingview::createScene());
+    game.step();
+    Swingview* swing = game.runningLayer<Swingview>();
+    ASSERT_NE(swing, nullptr);
+    EXPECT_TRUE(game.logged("Which_Swingchar is 7, not 1 to 4; child 3 stands in"));
+    EXPECT_EQ(swing->partnerSkeleton->getSlotAlpha("Boy_Shirt"), 0.0f);
+}
+
 TEST_F(SwingTest, ARideStartsOnlyOnTheSeat) {
     Swingview* swing = openSwing(1);
     // On the frame above the seat: in the figure's box but not on the seat.
@@ -305,6 +317,27 @@ TEST_F(SwingTest, TheClimbToMiddleSpeedSoundsAsTheSlowSwing) {
     game.advance(7.7);
     EXPECT_EQ(game.audio().effectFiles(),
               (std::vector<std::string>{"PG_Idle_To_Slow.mp3", "PG_Slow.mp3", "PG_Slow.mp3", "PG_Mid.mp3"}));
+}
+
+}  // namespace
+
+namespace {
+
+class HorseTest : public PlaygroundStage {};
+
+TEST_F(HorseTest, AReleaseThatStopsTheRideLogsNothingAndAnyOtherEndLogsItsPoint) {
+    openHub();
+    Hourseview* horse = pushRide<Hourseview>();
+    ASSERT_NE(horse, nullptr);
+    game.clearLog();
+    game.tap({980.0f, 60.0f});
+    EXPECT_TRUE(game.logged("Vec2(POSX*980,POSY*60)"));
+    game.touchDown({535.0f, 461.0f});
+    game.touchUp({535.0f, 461.0f});
+    EXPECT_FALSE(game.logged("Vec2(POSX*535,POSY*461)"));
+    EXPECT_EQ(horse->playerSkeleton->getOpacity(), 254);
+    game.advance(2.0);
+    EXPECT_EQ(horse->playerSkeleton->getOpacity(), 255);
 }
 
 }  // namespace
