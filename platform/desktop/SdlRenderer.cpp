@@ -3,6 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
@@ -49,6 +53,260 @@ std::vector<std::uint8_t> straightAlpha(const engine::Texture2D& texture) {
     return pixels;
 }
 
+// How far apart two coordinates may be and still count as the same edge, in pixels or texels.
+constexpr float sameEdge = 1.0e-3f;
+
+bool near(float a, float b) {
+    return std::fabs(a - b) < sameEdge;
+}
+
+struct Bounds {
+    float minX = std::numeric_limits<float>::infinity();
+    float minY = std::numeric_limits<float>::infinity();
+    float maxX = -std::numeric_limits<float>::infinity();
+    float maxY = -std::numeric_limits<float>::infinity();
+
+    void add(const SDL_FPoint& p) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    // NaN positions fail every comparison, so they count as outside.
+    bool overlaps(float width, float height) const {
+        return maxX > 0.0f && maxY > 0.0f && minX < width && minY < height;
+    }
+    bool inside(float width, float height) const {
+        return minX >= 0.0f && minY >= 0.0f && maxX <= width && maxY <= height;
+    }
+};
+
+// One side of a quad whose edges follow the axes: where its two edges are, and which texel column (or
+// row) lies at each.
+struct QuadSide {
+    float pixel0 = 0.0f;
+    float pixel1 = 0.0f;
+    float texel0 = 0.0f;
+    float texel1 = 0.0f;
+};
+
+struct AxisAlignedQuad {
+    QuadSide x;
+    QuadSide y;
+    SDL_Color colour{};
+};
+
+bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// The texel a texture coordinate falls on, when it falls on a texel's edge.
+std::optional<float> wholeTexel(float coordinate, int texels) {
+    const float texel = coordinate * static_cast<float>(texels);
+    const float whole = std::round(texel);
+    return std::fabs(texel - whole) < sameEdge ? std::optional<float>(whole) : std::nullopt;
+}
+
+// Two triangles that share a diagonal and together make a rectangle along the axes, with one colour and
+// texture coordinates that stretch (or mirror) the picture without turning it, on whole texels: what
+// SDL's rectangle copy can draw.
+std::optional<AxisAlignedQuad> axisAlignedQuad(const SDL_Vertex* vertices, const int* indices, bool textured,
+                                               int texWide, int texHigh) {
+    const int* first = indices;
+    const int* second = indices + 3;
+    int shared[2];
+    int sharedCount = 0;
+    int lone = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::count(first, first + 3, first[i]) != 1 || std::count(second, second + 3, second[i]) != 1) {
+            return std::nullopt;
+        }
+        if (std::find(second, second + 3, first[i]) != second + 3) {
+            if (sharedCount == 2) {
+                return std::nullopt;
+            }
+            shared[sharedCount++] = first[i];
+        } else {
+            lone = first[i];
+        }
+    }
+    if (sharedCount != 2) {
+        return std::nullopt;
+    }
+    int otherLone = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (second[i] != shared[0] && second[i] != shared[1]) {
+            otherLone = second[i];
+        }
+    }
+    const SDL_Vertex& a = vertices[shared[0]];
+    const SDL_Vertex& b = vertices[shared[1]];
+    const SDL_Vertex* p = &vertices[lone];
+    const SDL_Vertex* q = &vertices[otherLone];
+    if (near(a.position.x, b.position.x) || near(a.position.y, b.position.y)) {
+        return std::nullopt;
+    }
+    // The shared edge is the diagonal from a to b; p is the corner below or above a, q the other.
+    if (!near(p->position.x, a.position.x)) {
+        std::swap(p, q);
+    }
+    if (!near(p->position.x, a.position.x) || !near(p->position.y, b.position.y) ||
+        !near(q->position.x, b.position.x) || !near(q->position.y, a.position.y)) {
+        return std::nullopt;
+    }
+    if (!sameColour(a.color, b.color) || !sameColour(a.color, p->color) || !sameColour(a.color, q->color)) {
+        return std::nullopt;
+    }
+    AxisAlignedQuad quad;
+    quad.colour = a.color;
+    quad.x.pixel0 = a.position.x;
+    quad.x.pixel1 = b.position.x;
+    quad.y.pixel0 = a.position.y;
+    quad.y.pixel1 = b.position.y;
+    if (!textured) {
+        return quad;
+    }
+    const float wide = static_cast<float>(texWide);
+    const float high = static_cast<float>(texHigh);
+    // u follows x alone and v follows y alone.
+    if (!near(p->tex_coord.x * wide, a.tex_coord.x * wide) ||
+        !near(q->tex_coord.x * wide, b.tex_coord.x * wide) ||
+        !near(q->tex_coord.y * high, a.tex_coord.y * high) ||
+        !near(p->tex_coord.y * high, b.tex_coord.y * high)) {
+        return std::nullopt;
+    }
+    const auto s0 = wholeTexel(a.tex_coord.x, texWide);
+    const auto s1 = wholeTexel(b.tex_coord.x, texWide);
+    const auto t0 = wholeTexel(a.tex_coord.y, texHigh);
+    const auto t1 = wholeTexel(b.tex_coord.y, texHigh);
+    if (!s0 || !s1 || !t0 || !t1 || *s0 == *s1 || *t0 == *t1) {
+        return std::nullopt;
+    }
+    quad.x.texel0 = *s0;
+    quad.x.texel1 = *s1;
+    quad.y.texel0 = *t0;
+    quad.y.texel1 = *t1;
+    return quad;
+}
+
+// A side of a copy cut to the target: the visible pixels, and the whole texels that cover them with the
+// pixels they land on (a cut texel reaches past the target's edge by less than its own size, and SDL cuts
+// that off).
+struct CopySpan {
+    float visible0 = 0.0f;
+    float visible1 = 0.0f;
+    int texel0 = 0;
+    int texel1 = 0;
+    float pixel0 = 0.0f;
+    float pixel1 = 0.0f;
+    bool flipped = false;
+};
+
+// Copies cover whole pixels, those whose centres the quad covers, as the triangle path does; SDL would
+// cut a fractional edge off instead.
+float coveredEdge(float edge) {
+    return std::ceil(edge - 0.5f);
+}
+
+// `textured` false: only the visible pixels count (a fill).
+std::optional<CopySpan> clipSpan(QuadSide side, float limit, bool textured) {
+    if (side.pixel1 < side.pixel0) {
+        std::swap(side.pixel0, side.pixel1);
+        std::swap(side.texel0, side.texel1);
+    }
+    CopySpan span;
+    span.visible0 = std::max(side.pixel0, 0.0f);
+    span.visible1 = std::min(side.pixel1, limit);
+    if (!(span.visible0 < span.visible1)) {
+        return std::nullopt;
+    }
+    if (!textured) {
+        span.visible0 = coveredEdge(span.visible0);
+        span.visible1 = coveredEdge(span.visible1);
+        return span.visible0 < span.visible1 ? std::optional<CopySpan>(span) : std::nullopt;
+    }
+    span.flipped = side.texel1 < side.texel0;
+    const float low = std::min(side.texel0, side.texel1);
+    const float high = std::max(side.texel0, side.texel1);
+    const float texelsPerPixel = (side.texel1 - side.texel0) / (side.pixel1 - side.pixel0);
+    const auto texelAt = [&](float pixel) { return side.texel0 + (pixel - side.pixel0) * texelsPerPixel; };
+    const auto pixelAt = [&](float texel) {
+        // The quad's own edges stay exact; only cut edges are computed.
+        if (texel == side.texel0) {
+            return side.pixel0;
+        }
+        if (texel == side.texel1) {
+            return side.pixel1;
+        }
+        return side.pixel0 + (texel - side.texel0) / texelsPerPixel;
+    };
+    const float a = span.visible0 == side.pixel0 ? side.texel0 : texelAt(span.visible0);
+    const float b = span.visible1 == side.pixel1 ? side.texel1 : texelAt(span.visible1);
+    float first = std::clamp(std::floor(std::min(a, b) + sameEdge), low, high);
+    float last = std::clamp(std::ceil(std::max(a, b) - sameEdge), low, high);
+    if (last <= first) {
+        // Less than a texel shows: take the one under it.
+        last = std::min(first + 1.0f, high);
+        first = last - 1.0f;
+    }
+    span.texel0 = static_cast<int>(first);
+    span.texel1 = static_cast<int>(last);
+    const float p0 = pixelAt(span.flipped ? last : first);
+    const float p1 = pixelAt(span.flipped ? first : last);
+    span.pixel0 = coveredEdge(std::min(p0, p1));
+    span.pixel1 = coveredEdge(std::max(p0, p1));
+    return span.pixel0 < span.pixel1 ? std::optional<CopySpan>(span) : std::nullopt;
+}
+
+// A triangle cut by the four sides of a rectangle has at most seven corners.
+struct Polygon {
+    std::array<SDL_Vertex, 9> vertices{};
+    std::size_t count = 0;
+};
+
+SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    const auto channel = [t](std::uint8_t from, std::uint8_t to) {
+        return static_cast<std::uint8_t>(std::lround(from + (to - from) * t));
+    };
+    return SDL_Vertex{
+        {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+        {channel(a.color.r, b.color.r), channel(a.color.g, b.color.g), channel(a.color.b, b.color.b),
+         channel(a.color.a, b.color.a)},
+        {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+         a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+}
+
+// Keeps the part of the polygon where `distance` (of a vertex from the cutting line) is not negative.
+template <class Distance>
+Polygon keepInside(const Polygon& in, Distance distance) {
+    Polygon out;
+    for (std::size_t i = 0; i < in.count; ++i) {
+        const SDL_Vertex& from = in.vertices[i];
+        const SDL_Vertex& to = in.vertices[(i + 1) % in.count];
+        const float d0 = distance(from);
+        const float d1 = distance(to);
+        if (d0 >= 0.0f) {
+            out.vertices[out.count++] = from;
+        }
+        if ((d0 >= 0.0f) != (d1 >= 0.0f)) {
+            out.vertices[out.count++] = lerp(from, to, d0 / (d0 - d1));
+        }
+    }
+    return out;
+}
+
+// Sutherland-Hodgman against each side of the target, texture coordinates and colours carried along.
+Polygon clipToRectangle(const std::array<SDL_Vertex, 3>& triangle, float width, float height) {
+    Polygon polygon;
+    std::copy(triangle.begin(), triangle.end(), polygon.vertices.begin());
+    polygon.count = 3;
+    polygon = keepInside(polygon, [](const SDL_Vertex& v) { return v.position.x; });
+    polygon = keepInside(polygon, [width](const SDL_Vertex& v) { return width - v.position.x; });
+    polygon = keepInside(polygon, [](const SDL_Vertex& v) { return v.position.y; });
+    polygon = keepInside(polygon, [height](const SDL_Vertex& v) { return height - v.position.y; });
+    return polygon;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {}
@@ -71,7 +329,8 @@ void SdlRenderer::beginFrame(const engine::Size& designSize) {
     const float designWidth = designSize.width > 0.0f ? designSize.width : static_cast<float>(width);
     const float designHeight = designSize.height > 0.0f ? designSize.height : static_cast<float>(height);
     m_space = {static_cast<float>(width) / designWidth, static_cast<float>(height) / designHeight,
-               designHeight};
+               designHeight, static_cast<float>(width), static_cast<float>(height)};
+    m_counts = {};
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
 }
@@ -82,20 +341,10 @@ void SdlRenderer::drawTriangles(const engine::TriangleBatch& batch) {
         (!m_targets.empty() && m_targets.back().sdlTexture == nullptr)) {
         return;
     }
-    SDL_Texture* texture = nullptr;
-    if (batch.texture != nullptr && batch.texture->hasPixels()) {
-        texture = textureFor(*batch.texture);
-        if (texture == nullptr) {
-            return;
-        }
-        SDL_SetTextureBlendMode(texture, sdlBlendMode(batch.blend));
-    } else {
-        SDL_SetRenderDrawBlendMode(m_renderer, sdlBlendMode(batch.blend));
-    }
     // Premultiplied drawing carries opacity in the colour too; undo it, as the pixels were.
     const bool premultipliedColour = batch.blend.src == BlendFactor::One;
-
     m_vertices.resize(batch.vertexCount);
+    Bounds bounds;
     for (std::size_t i = 0; i < batch.vertexCount; ++i) {
         const engine::Vertex& in = batch.vertices[i];
         engine::Color4B colour = in.color;
@@ -106,11 +355,15 @@ void SdlRenderer::drawTriangles(const engine::TriangleBatch& batch) {
         m_vertices[i] = SDL_Vertex{{in.x * m_space.scaleX, (m_space.height - in.y) * m_space.scaleY},
                                    {colour.r, colour.g, colour.b, colour.a},
                                    {in.u, in.v}};
+        bounds.add(m_vertices[i].position);
     }
-    const int* indices = nullptr;
-    int indexCount = 0;
+    if (!bounds.overlaps(m_space.pixelsWide, m_space.pixelsHigh)) {
+        ++m_counts.culledBatches;
+        return;
+    }
+
+    m_indices.clear();
     if (batch.indices != nullptr && batch.indexCount > 0) {
-        m_indices.clear();
         for (std::size_t i = 0; i + 2 < batch.indexCount; i += 3) {
             const std::uint16_t a = batch.indices[i], b = batch.indices[i + 1], c = batch.indices[i + 2];
             // A bad index would read outside the vertices; drop that triangle only.
@@ -118,14 +371,115 @@ void SdlRenderer::drawTriangles(const engine::TriangleBatch& batch) {
                 m_indices.insert(m_indices.end(), {a, b, c});
             }
         }
-        indices = m_indices.data();
-        indexCount = static_cast<int>(m_indices.size());
-        if (indexCount == 0) {
-            return;
+    } else {
+        for (std::size_t i = 0; i < batch.vertexCount / 3 * 3; ++i) {
+            m_indices.push_back(static_cast<int>(i));
         }
     }
-    SDL_RenderGeometry(m_renderer, texture, m_vertices.data(), static_cast<int>(m_vertices.size()), indices,
-                       indexCount);
+    if (m_indices.empty()) {
+        return;
+    }
+
+    SDL_Texture* texture = nullptr;
+    if (batch.texture != nullptr && batch.texture->hasPixels()) {
+        texture = textureFor(*batch.texture);
+        if (texture == nullptr) {
+            return;
+        }
+        SDL_SetTextureBlendMode(texture, sdlBlendMode(batch.blend));
+    } else {
+        SDL_SetRenderDrawBlendMode(m_renderer, sdlBlendMode(batch.blend));
+    }
+    m_clipped.clear();
+    for (std::size_t t = 0; t < m_indices.size();) {
+        if (t + 6 <= m_indices.size() && copyQuad(texture, &m_indices[t])) {
+            t += 6;
+        } else {
+            addClippedTriangle(&m_indices[t]);
+            t += 3;
+        }
+    }
+    flushGeometry(texture);
+}
+
+bool SdlRenderer::copyQuad(SDL_Texture* texture, const int* indices) {
+    int texWide = 1;
+    int texHigh = 1;
+    if (texture != nullptr) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &texWide, &texHigh);
+    }
+    const std::optional<AxisAlignedQuad> quad =
+        axisAlignedQuad(m_vertices.data(), indices, texture != nullptr, texWide, texHigh);
+    if (!quad) {
+        return false;
+    }
+    const bool textured = texture != nullptr;
+    const std::optional<CopySpan> across = clipSpan(quad->x, m_space.pixelsWide, textured);
+    const std::optional<CopySpan> down = clipSpan(quad->y, m_space.pixelsHigh, textured);
+    if (!across || !down) {
+        return true;  // wholly outside: nothing to draw
+    }
+    // What came before is drawn first, so the order of the batch holds.
+    flushGeometry(texture);
+    ++m_counts.copies;
+    const SDL_Color c = quad->colour;
+    if (!textured) {
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        const SDL_FRect area{across->visible0, down->visible0, across->visible1 - across->visible0,
+                             down->visible1 - down->visible0};
+        SDL_RenderFillRectF(m_renderer, &area);
+        return true;
+    }
+    const SDL_Rect source{across->texel0, down->texel0, across->texel1 - across->texel0,
+                          down->texel1 - down->texel0};
+    const SDL_FRect destination{across->pixel0, down->pixel0, across->pixel1 - across->pixel0,
+                                down->pixel1 - down->pixel0};
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const int flip = (across->flipped ? SDL_FLIP_HORIZONTAL : 0) | (down->flipped ? SDL_FLIP_VERTICAL : 0);
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(m_renderer, texture, &source, &destination);
+    } else {
+        SDL_RenderCopyExF(m_renderer, texture, &source, &destination, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+    // Geometry takes its colour from the vertices alone.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
+void SdlRenderer::addClippedTriangle(const int* indices) {
+    const SDL_Vertex& a = m_vertices[static_cast<std::size_t>(indices[0])];
+    const SDL_Vertex& b = m_vertices[static_cast<std::size_t>(indices[1])];
+    const SDL_Vertex& c = m_vertices[static_cast<std::size_t>(indices[2])];
+    Bounds bounds;
+    for (const SDL_Vertex* v : {&a, &b, &c}) {
+        bounds.add(v->position);
+    }
+    if (!bounds.overlaps(m_space.pixelsWide, m_space.pixelsHigh)) {
+        return;
+    }
+    if (bounds.inside(m_space.pixelsWide, m_space.pixelsHigh)) {
+        m_clipped.insert(m_clipped.end(), {a, b, c});
+        return;
+    }
+    ++m_counts.clippedTriangles;
+    const Polygon polygon = clipToRectangle({a, b, c}, m_space.pixelsWide, m_space.pixelsHigh);
+    for (std::size_t i = 1; i + 1 < polygon.count; ++i) {
+        m_clipped.insert(m_clipped.end(),
+                         {polygon.vertices[0], polygon.vertices[i], polygon.vertices[i + 1]});
+    }
+}
+
+void SdlRenderer::flushGeometry(SDL_Texture* texture) {
+    if (m_clipped.empty()) {
+        return;
+    }
+    ++m_counts.geometryCalls;
+    m_counts.triangles += m_clipped.size() / 3;
+    SDL_RenderGeometry(m_renderer, texture, m_clipped.data(), static_cast<int>(m_clipped.size()), nullptr, 0);
+    m_clipped.clear();
 }
 
 void SdlRenderer::endFrame() {
@@ -148,7 +502,9 @@ void SdlRenderer::beginTarget(engine::Texture2D* target, bool clear, const engin
         return;
     }
     SDL_SetRenderTarget(m_renderer, entry.sdlTexture);
-    m_space = {1.0f, 1.0f, static_cast<float>(target->getPixelsHigh())};
+    const auto wide = static_cast<float>(target->getPixelsWide());
+    const auto high = static_cast<float>(target->getPixelsHigh());
+    m_space = {1.0f, 1.0f, high, wide, high};
     if (clear) {
         const engine::Color4B c = clearColor.toColor4B();
         SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);

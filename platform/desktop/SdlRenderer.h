@@ -35,6 +35,16 @@ public:
     /// SDL textures held for the engine's textures (for tests of the cache).
     std::size_t cachedTextureCount() const { return m_textures.size(); }
 
+    /// What the SDL calls of the frame so far covered (for benchmarks and tests).
+    struct DrawCounts {
+        std::size_t copies = 0;            ///< rectangle copies and fills
+        std::size_t geometryCalls = 0;     ///< calls to SDL_RenderGeometry
+        std::size_t triangles = 0;         ///< triangles given to those calls, after clipping
+        std::size_t clippedTriangles = 0;  ///< triangles that crossed the target's edge
+        std::size_t culledBatches = 0;     ///< batches wholly outside the target
+    };
+    const DrawCounts& drawCounts() const { return m_counts; }
+
 private:
     struct Uploaded {
         SDL_Texture* texture = nullptr;
@@ -48,11 +58,18 @@ private:
     struct Space {
         float scaleX = 1.0f;
         float scaleY = 1.0f;
-        float height = 0.0f;  ///< design height, for flipping y
+        float height = 0.0f;      ///< design height, for flipping y
+        float pixelsWide = 0.0f;  ///< the target's size: nothing is drawn beyond it
+        float pixelsHigh = 0.0f;
     };
 
     SDL_Texture* textureFor(const engine::Texture2D& texture);
     void dropUnusedTextures();
+    /// Draws the two triangles at `indices` as one rectangle copy when they form one; false otherwise.
+    bool copyQuad(SDL_Texture* texture, const int* indices);
+    /// Adds the triangle, cut to the target, to the geometry drawn at the next flush.
+    void addClippedTriangle(const int* indices);
+    void flushGeometry(SDL_Texture* texture);
 
     SDL_Renderer* m_renderer;
     bool m_presents = true;
@@ -63,6 +80,8 @@ private:
     std::unordered_map<std::uint64_t, Uploaded> m_textures;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
+    std::vector<SDL_Vertex> m_clipped;
+    DrawCounts m_counts;
 };
 
 }  // namespace desktop

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "desktop/SdlDisplay.h"
 #include "desktop/SdlRenderer.h"
 #include "engine/base/AutoreleasePool.h"
@@ -211,6 +214,198 @@ TEST_F(SdlRendererTest, WhatIsDrawnIntoATextureThatCannotBeMadeLandsNowhere) {
     expectNear(pixel(50, 10), {200, 0, 0, 255});
     expectNear(pixel(10, 40), {0, 0, 200, 255});
     empty->release();
+}
+
+// A 64x64 picture in four colours (top left red, top right green, bottom left blue, bottom right white), so
+// a picture shows which part of it is drawn and which way round. SDL's triangles round texture coordinates
+// to whole texels at the corners, so it has about as many texels as the shapes have pixels.
+engine::Texture2D* quadrants() {
+    const Color4B colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, Color4B::WHITE};
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const Color4B& c = colours[(y / 32) * 2 + x / 32];
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    auto* texture = engine::Texture2D::createWithPixels(64, 64, std::move(rgba));
+    texture->retain();
+    return texture;
+}
+
+// A 64x64 picture whose red grows to the right and green downwards, four steps a texel.
+engine::Texture2D* gradient() {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            rgba.insert(rgba.end(),
+                        {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 128, 255});
+        }
+    }
+    auto* texture = engine::Texture2D::createWithPixels(64, 64, std::move(rgba));
+    texture->retain();
+    return texture;
+}
+
+// A triangle batch in design units, drawn as the engine's nodes hand them over.
+struct Shape {
+    std::vector<engine::Vertex> vertices;
+    std::vector<std::uint16_t> indices;
+
+    Shape moved(float dx, float dy) const {
+        Shape copy = *this;
+        for (engine::Vertex& v : copy.vertices) {
+            v.x += dx;
+            v.y += dy;
+        }
+        return copy;
+    }
+};
+
+// The sprite's corners (bottom-left, bottom-right, top-left, top-right) turned by `degrees` about the centre.
+Shape sprite(float x, float y, float w, float h, float degrees = 0.0f, bool flipX = false,
+             bool flipY = false) {
+    const float radians = degrees * 3.14159265f / 180.0f;
+    const float cx = x + w / 2.0f, cy = y + h / 2.0f;
+    const auto at = [&](float px, float py, float u, float v) {
+        const float dx = px - cx, dy = py - cy;
+        return engine::Vertex{cx + dx * std::cos(radians) - dy * std::sin(radians),
+                              cy + dx * std::sin(radians) + dy * std::cos(radians), flipX ? 1 - u : u,
+                              flipY ? 1 - v : v, Color4B::WHITE};
+    };
+    return {{at(x, y, 0, 1), at(x + w, y, 1, 1), at(x, y + h, 0, 0), at(x + w, y + h, 1, 0)},
+            {0, 1, 2, 2, 1, 3}};
+}
+
+// What clipping may not change: the target shows exactly the part of the shape that a target three times as
+// large, around it, shows with nothing cut.
+struct ClippingTest : SdlRendererTest {
+    std::unique_ptr<desktop::SdlDisplay> wideDisplay = desktop::SdlDisplay::createOffscreen(192, 144);
+    desktop::SdlRenderer wide{wideDisplay->renderer()};
+    engine::Texture2D* texture = quadrants();
+
+    void TearDown() override {
+        texture->release();
+        SdlRendererTest::TearDown();
+    }
+
+    static std::vector<std::uint8_t> pixels(desktop::SdlRenderer& from) {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(from.readPixels(width, height, rgba));
+        return rgba;
+    }
+
+    static void draw(desktop::SdlRenderer& into, engine::Size design, const Shape& shape,
+                     const engine::Texture2D* picture) {
+        into.setPresents(false);
+        into.beginFrame(design);
+        into.drawTriangles({picture, BlendFunc::ALPHA_NON_PREMULTIPLIED, shape.vertices.data(),
+                            shape.vertices.size(), shape.indices.data(), shape.indices.size()});
+        into.endFrame();
+    }
+
+    // Pixels of the small target whose colour the middle of the wide one shows nowhere within a pixel of the
+    // same place. SDL rounds a cut piece's corners, texture coordinates and colours on its own, so an edge
+    // may move by a pixel and a colour by a few steps; other texels or colours may not show.
+    int misplacedPixels(const Shape& shape, const engine::Texture2D* picture) {
+        draw(renderer, {32, 24}, shape, picture);
+        draw(wide, {96, 72}, shape.moved(32, 24), picture);
+        const std::vector<std::uint8_t> small = pixels(renderer);
+        const std::vector<std::uint8_t> large = pixels(wide);
+        const auto same = [&](std::size_t s, std::size_t l) {
+            return std::abs(small[s] - large[l]) <= 8 && std::abs(small[s + 1] - large[l + 1]) <= 8 &&
+                   std::abs(small[s + 2] - large[l + 2]) <= 8;
+        };
+        int misplaced = 0;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const std::size_t s = (static_cast<std::size_t>(y) * 64 + x) * 4;
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy) {
+                    for (int dx = -1; dx <= 1 && !found; ++dx) {
+                        found = same(s, (static_cast<std::size_t>(y + 48 + dy) * 192 + x + 64 + dx) * 4);
+                    }
+                }
+                misplaced += found ? 0 : 1;
+            }
+        }
+        return misplaced;
+    }
+};
+
+TEST_F(ClippingTest, AQuadFarLargerThanTheTargetIsOneCopyOfTheTexelsThatShow) {
+    // The picture twice the target's size, its centre (where its colours meet) in the middle of the target.
+    draw(renderer, {32, 24}, sprite(16 - 64, 12 - 64, 128, 128), texture);
+    EXPECT_EQ(renderer.drawCounts().copies, 1u);
+    EXPECT_EQ(renderer.drawCounts().geometryCalls, 0u);
+    expectNear(pixel(0, 0), {255, 0, 0, 255});
+    expectNear(pixel(63, 0), {0, 255, 0, 255});
+    expectNear(pixel(0, 47), {0, 0, 255, 255});
+    expectNear(pixel(63, 47), {255, 255, 255, 255});
+    expectNear(pixel(31, 23), {255, 0, 0, 255});
+    expectNear(pixel(32, 24), {255, 255, 255, 255});
+}
+
+TEST_F(ClippingTest, QuadsHalfOffEachEdgeShowTheirVisibleHalfFlippedOrNot) {
+    struct Case {
+        const char* name;
+        Shape shape;
+    };
+    const Case cases[] = {
+        {"left", sprite(-5, 4, 10, 12)},
+        {"right", sprite(27, 4, 10, 12)},
+        {"bottom", sprite(8, -6, 10, 12)},
+        {"top", sprite(8, 18, 10, 12)},
+        {"left, flipped across", sprite(-5, 4, 10, 12, 0, true)},
+        {"top, flipped upside down", sprite(8, 18, 10, 12, 0, false, true)},
+        {"corner, both flips, scaled unevenly", sprite(-7.5f, -3.25f, 21, 9.5f, 0, true, true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(misplacedPixels(c.shape, texture), 0);
+        EXPECT_EQ(renderer.drawCounts().copies, 1u);
+        EXPECT_EQ(renderer.drawCounts().geometryCalls, 0u);
+    }
+    // Flipped across, the quad's right half, which shows, holds the picture's left half: red above blue.
+    draw(renderer, {32, 24}, sprite(-5, 4, 10, 12, 0, true), texture);
+    expectNear(pixel(2, 22), {255, 0, 0, 255});
+    expectNear(pixel(2, 34), {0, 0, 255, 255});
+}
+
+TEST_F(ClippingTest, ARotatedQuadAcrossACornerIsCutIntoTrianglesInsideTheTarget) {
+    const Shape turned = sprite(-6, 18, 12, 12, 30.0f);
+    EXPECT_EQ(misplacedPixels(turned, texture), 0);
+    EXPECT_EQ(renderer.drawCounts().copies, 0u);
+    EXPECT_EQ(renderer.drawCounts().geometryCalls, 1u);
+    EXPECT_GT(renderer.drawCounts().clippedTriangles, 0u);
+    // The picture's centre lies on the corner: only its bottom-right quarter shows.
+    expectNear(pixel(3, 3), {255, 255, 255, 255});
+}
+
+TEST_F(ClippingTest, AMeshPartlyOutsideKeepsItsColoursAndTexturesWhereItShows) {
+    // A fan of four triangles with a colour per vertex, reaching past the right and bottom edges.
+    Shape mesh{{{26, 2, 0.5f, 0.5f, {255, 255, 255, 255}},
+                {40, 6, 1, 0.4f, {255, 0, 0, 255}},
+                {30, -9, 0.7f, 1, {0, 255, 0, 255}},
+                {18, -3, 0, 1, {0, 0, 255, 255}},
+                {16, 10, 0, 0, {255, 255, 0, 255}},
+                {36, 20, 1, 0, {0, 255, 255, 255}}},
+               {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 1}};
+    engine::Texture2D* smooth = gradient();
+    EXPECT_EQ(misplacedPixels(mesh, smooth), 0);
+    EXPECT_EQ(renderer.drawCounts().geometryCalls, 1u);
+    EXPECT_GT(renderer.drawCounts().clippedTriangles, 0u);
+    // Untextured, the colours alone.
+    EXPECT_EQ(misplacedPixels(mesh, nullptr), 0);
+    smooth->release();
+}
+
+TEST_F(ClippingTest, ABatchWhollyOutsideTheTargetMakesNoCall) {
+    draw(renderer, {32, 24}, sprite(40, 4, 10, 10, 20.0f), texture);
+    EXPECT_EQ(renderer.drawCounts().culledBatches, 1u);
+    EXPECT_EQ(renderer.drawCounts().copies + renderer.drawCounts().geometryCalls, 0u);
+    EXPECT_EQ(renderer.cachedTextureCount(), 0u);
 }
 
 }  // namespace
