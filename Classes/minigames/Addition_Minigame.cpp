@@ -219,7 +219,7 @@ void Addition_Minigame::Random_generate() {
     displayLabels[2]->setString(number(secondNumber));
 
     animalKind = static_cast<int>(arc4random() & 3) + 1;
-    const std::string animal = "Addmini_biganimal" + number(animalKind) + ".png";
+    const std::string animal = numberedFile("Addmini_biganimal%d.png", animalKind);
     for (int i = 1; i <= firstNumber; ++i) {
         trayAnimals1[i] = createSprite(this, animal, 242, 442, 1);
         trayAnimals1[i]->runAction(engine::Sequence::create(engine::DelayTime::create(kAnimalStep * i),
@@ -245,7 +245,7 @@ void Addition_Minigame::Random_generate() {
 
 void Addition_Minigame::Second_row() {
     displayLabels[2]->setScale(1.0f);
-    const std::string animal = "Addmini_biganimal" + number(animalKind) + ".png";
+    const std::string animal = numberedFile("Addmini_biganimal%d.png", animalKind);
     for (int i = 1; i <= secondNumber; ++i) {
         trayAnimals2[i] = createSprite(this, animal, 477, 445, 1);
         trayAnimals2[i]->runAction(engine::Sequence::create(engine::DelayTime::create(kAnimalStep * i),

@@ -1,5 +1,7 @@
 #include "minigames/MinigameHelpers.h"
 
+#include <cstdio>
+
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
@@ -14,6 +16,12 @@ constexpr const char* kFontName = "Arial Rounded MT Bold";
 constexpr int kLabelZ = 2;
 
 }  // namespace
+
+std::string numberedFile(const char* format, int value) {
+    char name[128];
+    std::snprintf(name, sizeof name, format, value);
+    return name;
+}
 
 void playEffectOnce(const std::string& file) {
     engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);

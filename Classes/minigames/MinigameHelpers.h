@@ -11,6 +11,8 @@ class Node;
 
 // Small pieces the learning minigames share.
 
+/// The file name of a printf format with one "%d", such as "Mini_level%d.png".
+std::string numberedFile(const char* format, int value);
 /// Plays the effect once, not looping (pitch 1, pan 0, gain 1).
 void playEffectOnce(const std::string& file);
 /// The correction clip: "AmmHmm,That's Wrong.mp3" when arc4random() & 1 is 0, else "That's Incorrect.mp3".

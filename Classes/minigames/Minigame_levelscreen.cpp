@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "minigames/MinigameHelpers.h"
 #include "minigames/Number_Minigame.h"
 #include "minigames/PlayPuzzle.h"
 #include "minigames/Playcolor_minigame.h"
@@ -16,7 +17,7 @@ const SceneSetup Minigame_levelscreen::setup{
 };
 
 std::string Minigame_levelscreen::entryPicture(int k) const {
-    return "Mini_level" + std::to_string(k) + ".png";
+    return numberedFile("Mini_level%d.png", k);
 }
 
 engine::Scene* Minigame_levelscreen::createGame(int k) const {

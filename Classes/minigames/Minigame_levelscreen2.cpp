@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "minigames/Addition_Minigame.h"
+#include "minigames/MinigameHelpers.h"
 #include "minigames/Multiplication_Mini.h"
 #include "minigames/ShapPuzzleMinigame.h"
 
@@ -15,7 +16,7 @@ const SceneSetup Minigame_levelscreen2::setup{
 };
 
 std::string Minigame_levelscreen2::entryPicture(int k) const {
-    return "schoolMini_level" + std::to_string(k) + ".png";
+    return numberedFile("schoolMini_level%d.png", k);
 }
 
 engine::Scene* Minigame_levelscreen2::createGame(int k) const {

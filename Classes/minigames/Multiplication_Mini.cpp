@@ -88,7 +88,7 @@ void scaleInto(engine::Vec2 (&target)[N], const engine::Vec2 (&source)[N]) {
 void Multiplication_Mini::Create_PlayArea() {
     backButton = createSprite(this, "Minigame_back-button.png", 61.0f - 2.0f * I5_Width, 710, 10);
     for (int k = 1; k <= 3; ++k) {
-        buckets[k] = createSprite(this, "multimini_Bucket" + std::to_string(k) + ".png", 454, 454, 1);
+        buckets[k] = createSprite(this, numberedFile("multimini_Bucket%d.png", k), 454, 454, 1);
         buckets[k]->setPosition(kBucketPlaces[k]);
         squares[k] = createSprite(this, "multimini_square2.png", 454, 454, 1);
         squares[k]->setPosition(kSquarePlaces[k]);
@@ -131,7 +131,7 @@ void Multiplication_Mini::Random_generate() {
 
     Item_set();
     animalKind = static_cast<int>(arc4random() & 3) + 1;
-    const std::string animal = "maths_Animal" + std::to_string(animalKind) + ".png";
+    const std::string animal = numberedFile("maths_Animal%d.png", animalKind);
     const engine::Vec2* tables[4] = {nullptr, bucketPoints1, bucketPoints2, bucketPoints3};
     for (int k = 1; k <= 3; ++k) {
         for (int i = 1; i <= cards[k].product; ++i) {

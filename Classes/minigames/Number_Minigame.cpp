@@ -35,7 +35,7 @@ constexpr std::uint8_t kDimmed = 100;
 const engine::Vec2 kDicePlaces[5] = {{}, {420, 177}, {500, 177}, {580, 177}, {660, 177}};
 
 std::string cardPicture(int number) {
-    return "Numbermini_number" + std::to_string(number) + ".png";
+    return numberedFile("Numbermini_number%d.png", number);
 }
 
 }  // namespace
@@ -104,12 +104,11 @@ bool Number_Minigame::onTouchesBegan(engine::Touch*, engine::Event*) {
     if (numberCard->getBoundingBox().containsPoint(touchPoint) && !isBusy(background)) {
         TapSound();
         Touch_Method(1.5f);
-        const std::string number = std::to_string(currentNumber);
-        numberCard->runAction(
-            engine::Sequence::create(ImageChange::create("Numbermini_number" + number + "_1.png", 0.0f),
-                                     ImageChange::create(cardPicture(currentNumber), 0.5f)));
+        numberCard->runAction(engine::Sequence::create(
+            ImageChange::create(numberedFile("Numbermini_number%d_1.png", currentNumber), 0.0f),
+            ImageChange::create(cardPicture(currentNumber), 0.5f)));
         Dice_Action();
-        runSoundStep(background, 0.1f, "number_vocal" + number + ".mp3", 1.3f);
+        runSoundStep(background, 0.1f, numberedFile("number_vocal%d.mp3", currentNumber), 1.3f);
     }
     return true;
 }
@@ -134,7 +133,7 @@ void Number_Minigame::step(int by) {
 void Number_Minigame::Dice_Action() {
     const DiceCount count = countOnDice(currentNumber);
     for (int j = 1; j <= count.count; ++j) {
-        dice[j]->setTexture("Numbermini_dice" + std::to_string(count.faces[j - 1]) + ".png");
+        dice[j]->setTexture(numberedFile("Numbermini_dice%d.png", count.faces[j - 1]));
         // Two whole turns while it grows; a turn to 720 degrees would take the shorter way, that is none.
         dice[j]->setRotation(0.0f);
         dice[j]->runAction(

@@ -32,10 +32,6 @@ const engine::Vec2 kSwatchPlaces[kColors + 1] = {{},         {516, 535}, {403, 4
                                                  {403, 253}, {626, 476}, {626, 399}, {626, 328}, {626, 254}};
 const engine::Vec2 kBookPlaces[3] = {{874, 171}, {868, 189}, {884, 192}};
 
-std::string numbered(const char* prefix, int k) {
-    return prefix + std::to_string(k) + ".png";
-}
-
 }  // namespace
 
 // -- building ------------------------------------------------------------------
@@ -50,20 +46,20 @@ void Playcolor_minigame::Create_PlayArea() {
     closeButton->setScaleX(BtnScaleY);
     closeButton->setVisible(false);
     for (int k = 1; k <= kColors; ++k) {
-        swatches[k] = createSprite(this, numbered("colorgame_color", k), 513, 389, 1);
+        swatches[k] = createSprite(this, numberedFile("colorgame_color%d.png", k), 513, 389, 1);
         swatches[k]->setPosition(kSwatchPlaces[k]);
     }
     bag = createSprite(this, "colorgame_bag.png", 161, 233, 1);
     objects[0] = createSprite(this, "colorgame_object.png", 306, 188, 1);
     objects[1] = createSprite(this, "colorgame_object.png", 355, 188, 1);
     for (int b = 0; b < 3; ++b) {
-        books[b] = createSprite(this, numbered("colorgame_book", b + 1), 161, 233, 1);
+        books[b] = createSprite(this, numberedFile("colorgame_book%d.png", b + 1), 161, 233, 1);
         books[b]->setPosition(kBookPlaces[b]);
     }
     pen = createSprite(this, "colorgame_pen.png", 877, 263, 1);
     for (int k = 1; k <= kColors; ++k) {
-        colorNames[k] = createSprite(this, numbered("Playcolor_font", k), 529, 470, 1);
-        colorObjects[k] = createSprite(this, numbered("Playcolor_colorobject", k), 630, 319, 1);
+        colorNames[k] = createSprite(this, numberedFile("Playcolor_font%d.png", k), 529, 470, 1);
+        colorObjects[k] = createSprite(this, numberedFile("Playcolor_colorobject%d.png", k), 630, 319, 1);
         for (engine::Sprite* unseen : {colorNames[k], colorObjects[k]}) {
             unseen->setScale(0.0f);
             unseen->setOpacity(0);
@@ -133,7 +129,7 @@ void Playcolor_minigame::Color_display() {
 
 void Playcolor_minigame::speakColor(float delay) {
     if (checkedIndex(selectedColor, kColors, "Playcolor_minigame: selectedColor")) {
-        runSoundStep(background, delay, "color_vocal" + std::to_string(selectedColor) + ".mp3", 1.3f);
+        runSoundStep(background, delay, numberedFile("color_vocal%d.mp3", selectedColor), 1.3f);
     }
 }
 

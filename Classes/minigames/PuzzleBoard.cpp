@@ -1,7 +1,6 @@
 #include "minigames/PuzzleBoard.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "engine/base/Log.h"
@@ -27,12 +26,6 @@ constexpr int kMovingZ = 5;
 constexpr int kPlacedZ = 2;
 constexpr int kButtonZ = 5;
 constexpr float kButtonBusy = 2.0f;
-
-std::string numbered(const char* format, int id) {
-    char name[96];
-    std::snprintf(name, sizeof name, format, id);
-    return name;
-}
 
 void removeAndForget(engine::Sprite*& picture) {
     if (picture != nullptr) {
@@ -90,10 +83,12 @@ void PuzzleBoard::random_generate() {
     const Twin& side = twin();
     trayStrip = createSprite(this, "playpuzzle_panel.png", 512, 78, 1);
     for (int k = 1; k <= kSlots; ++k) {
-        trayPieces[k] = createSprite(this, numbered(side.trayPiece, selectedObj[k]), kTrayPlaces[k], kPieceZ);
-        boardPictures[k] =
-            createSprite(this, numbered("playpuzzle_object%d.png", selectedObj[k]), kBoardPlaces[k], kPieceZ);
-        movingPieces[k] = createSprite(this, numbered(side.movingPiece, selectedObj[k]), kParked, kMovingZ);
+        trayPieces[k] =
+            createSprite(this, numberedFile(side.trayPiece, selectedObj[k]), kTrayPlaces[k], kPieceZ);
+        boardPictures[k] = createSprite(this, numberedFile("playpuzzle_object%d.png", selectedObj[k]),
+                                        kBoardPlaces[k], kPieceZ);
+        movingPieces[k] =
+            createSprite(this, numberedFile(side.movingPiece, selectedObj[k]), kParked, kMovingZ);
         const engine::Vec2 board = boardPictures[k]->getPosition();
         targetRect[k] =
             engine::Rect(board.x - 50.0f * POSX, board.y - 50.0f * POSY, 70.0f * POSX, 70.0f * POSY);
