@@ -194,6 +194,9 @@ void GameScene::addOverlays() {
         commonLayer = CommonClass::create();
         if (commonLayer != nullptr) {
             addChild(commonLayer, setup.commonLayerZ);
+            if (setup.narrowOverlay) {
+                commonLayer->setScaleX(BtnScaleY);
+            }
         }
     }
     if (setup.hintLayerZ != SceneSetup::kNoLayer) {

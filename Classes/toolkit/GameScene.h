@@ -71,6 +71,8 @@ struct SceneSetup {
     int commonLayerZ = kNoLayer;
     int hintLayerZ = kNoLayer;
     int particleLayerZ = kNoLayer;
+    /// The menu-button overlay takes `BtnScaleY` as its x scale.
+    bool narrowOverlay = false;
     /// Some scenes add their overlays before purging the texture cache.
     bool overlaysBeforePurge = false;
     /// How many times the texture cache is purged (0, 1 or 2).

@@ -1,0 +1,71 @@
+#include "school/SchoolFigures.h"
+
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Show.h"
+#include "engine/nodes/Sprite.h"
+#include "skeleton/SkeletonNode.h"
+#include "toolkit/HelperFunctions.h"
+
+const char* const kFrontChildren[5] = {"", "Front_Boy_1", "Front_Boy_2", "Front_Girl_1", "Front_Girl_2"};
+const char* const kSideChildren[5] = {"", "Side_Boy_1", "Side_Boy_2", "Side_Girl_1", "Side_Girl_2"};
+
+namespace {
+
+const char* const kMorningSlots[] = {"N_L_Sliv",
+                                     "N_R_Sliv",
+                                     "N_Pent",
+                                     "N_Shirt",
+                                     "Character/L_Leg_WO_Shoes",
+                                     "Character/R_Leg_WO_Shoes",
+                                     "face-bubble",
+                                     "face-dirt",
+                                     "Teeth_foam",
+                                     "foam",
+                                     "foam2",
+                                     "foam3",
+                                     "foam4",
+                                     "wash-basin-1"};
+const char* const kGirlNightSlots[] = {"N_Shirt",    "Up_Slivs",      "N_Up_Leg",  "N_Back_Leg",
+                                       "Down_Slivs", "N_Shirt_Corle", "N_Shoes_2", "N_Shoes"};
+
+}  // namespace
+
+skeleton::SkeletonNode* createNamedSkeleton(engine::Node* parent, const std::string& name, float scale,
+                                            const engine::Vec2& point, int z) {
+    return createSkeletonAnimation(parent, (name + ".json").c_str(), (name + ".atlas").c_str(), scale, point,
+                                   z);
+}
+
+void hideMorningClothes(skeleton::SkeletonNode* frontChild) {
+    for (const char* slot : kMorningSlots) {
+        HideSlot(frontChild, slot);
+    }
+}
+
+void hideGirlNightClothes(skeleton::SkeletonNode* sideChild) {
+    for (const char* slot : kGirlNightSlots) {
+        HideSlot(sideChild, slot);
+    }
+}
+
+void createPictures(engine::Node* parent, const RoomPicture* pictures, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        createSprite(parent, pictures[i].file, pictures[i].x, pictures[i].y, pictures[i].z);
+    }
+}
+
+engine::Sprite* createOnwardArrow(engine::Node* parent, const engine::Vec2& point, float showAfter) {
+    engine::Sprite* arrow = createSprite(parent, "Common_Arrow.png", point, 3);
+    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveBy::create(0.3f, {-15, 0}), engine::MoveBy::create(0.3f, {15, 0}))));
+    arrow->setVisible(false);
+    arrow->runAction(engine::Sequence::create(engine::DelayTime::create(showAfter), engine::Show::create()));
+    return arrow;
+}
+
+bool hits(const engine::Node* node, const engine::Vec2& point) {
+    return node != nullptr && node->getBoundingBox().containsPoint(point);
+}

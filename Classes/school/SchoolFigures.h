@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/base/Vec2.h"
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+namespace skeleton {
+class SkeletonNode;
+}
+
+// Helpers the school day's scenes build their rooms and children with.
+
+/// The children's skeleton base names, by character (or classmate) 1 to 4.
+extern const char* const kFrontChildren[5];
+extern const char* const kSideChildren[5];
+
+/// `createSkeletonAnimation` of "<name>.json" and "<name>.atlas".
+skeleton::SkeletonNode* createNamedSkeleton(engine::Node* parent, const std::string& name, float scale,
+                                            const engine::Vec2& point, int z);
+/// A child seen from the front in school clothes: the night clothes, bare legs, foam, dirt and wash basin
+/// of the morning are hidden.
+void hideMorningClothes(skeleton::SkeletonNode* frontChild);
+/// A girl seen from the side in school clothes: her night clothes are hidden.
+void hideGirlNightClothes(skeleton::SkeletonNode* sideChild);
+
+/// A picture of a room: file, centre and z.
+struct RoomPicture {
+    const char* file;
+    float x;
+    float y;
+    int z;
+};
+/// Adds each picture to the parent (scaled as `createSprite` does), in order.
+template <std::size_t N>
+void createPictures(engine::Node* parent, const RoomPicture (&pictures)[N]);
+void createPictures(engine::Node* parent, const RoomPicture* pictures, std::size_t count);
+
+/// The arrow that leads on: it bobs 15 units left and back every 0.6 s, hidden until `showAfter` seconds.
+engine::Sprite* createOnwardArrow(engine::Node* parent, const engine::Vec2& point, float showAfter);
+
+/// True when the node exists and its box holds the point (both in the node's parent's space).
+bool hits(const engine::Node* node, const engine::Vec2& point);
+
+template <std::size_t N>
+void createPictures(engine::Node* parent, const RoomPicture (&pictures)[N]) {
+    createPictures(parent, pictures, N);
+}
