@@ -13,6 +13,7 @@
 #include "engine/nodes/Sprite.h"
 #include "home/BadzoomView.h"
 #include "home/Bagview.h"
+#include "home/BathroomMainview.h"
 #include "home/ChildFigure.h"
 #include "home/CupboardView.h"
 #include "home/WalkSteps.h"
@@ -55,21 +56,11 @@ const char* const kBareFrontSlots[] = {"Character/L_Leg", "Character/R_Lef", "fa
 const char* const kNightClothes[] = {
     "N_L_Sliv", "N_R_Sliv", "N_Pent", "N_Shirt", "Character/L_Leg_WO_Shoes", "Character/R_Leg_WO_Shoes"};
 
-bool isGirl(int character) {
-    return character == 3 || character == 4;
-}
-
 bool hits(const engine::Node* node, const engine::Vec2& point) {
     return node != nullptr && node->getBoundingBox().containsPoint(point);
 }
 
 }  // namespace
-
-const char* sleepingSkeletonName(int character) {
-    static const char* const names[5] = {"", "Sleep_Boy_1", "Sleeping_Boy_2", "Ninka_Front",
-                                         "Sleeping_Girl_2"};
-    return names[character >= 1 && character <= 4 ? character : 1];
-}
 
 // -- creation ------------------------------------------------------------------
 
@@ -256,8 +247,7 @@ void Badview::cupboard_redirect() {
 
 void Badview::kitchenview_redirect() {
     if (Is_bagonce == 0) {
-        // TODO: push BathroomMainview::createScene() once the bathroom exists.
-        engine::log("Badview: BathroomMainview is not built yet; the bedroom stays");
+        pushSceneOnce(BathroomMainview::createScene());
     } else {
         // TODO: replace with Kitchenview::createScene() once the kitchen exists.
         engine::log("Badview: Kitchenview is not built yet; the bedroom stays");

@@ -9,9 +9,6 @@ namespace skeleton {
 class SkeletonNode;
 }
 
-/// The sleeping child's skeleton base name for a character, 1 to 4 (the bedroom and the alarm close-up).
-const char* sleepingSkeletonName(int character);
-
 /// The bedroom, hub of the first half of the morning. The child sleeps until the alarm close-up pops,
 /// then every step is a scene pushed on top of the room (bathroom, wardrobe, school bag); a popped task
 /// reports back only through the progress flags and `IsPushPop`, which the per-frame check reads on the

@@ -8,7 +8,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
-#include "home/Badview.h"
+#include "home/ChildFigure.h"
 #include "shell/CommonClass.h"
 #include "shell/ExitPopup.h"
 #include "skeleton/SkeletonNode.h"
@@ -61,9 +61,7 @@ void BadzoomView::Create_PlayArea() {
     sleepingShadow = createSprite(this, "shadow-Sleeping.png", 504.0f, 210.0f, 2);
     sleepingShadow->setOpacity(150);
     sleepingShadow->setScale(0.9f);
-    const std::string sleeping = sleepingSkeletonName(character);
-    sleepingSkeleton = createSkeletonAnimation(this, (sleeping + ".json").c_str(),
-                                               (sleeping + ".atlas").c_str(), 1.0f, {424.0f, 113.0f}, 2);
+    sleepingSkeleton = createChild(this, sleepingSkeletonName(character), 1.0f, {424.0f, 113.0f}, 2);
     sleepingSkeleton->setAnimation(kIdleTrack, "Sleep", true);
     blanket = createSprite(this, "Badzoom_blanket-1.png", 289.0f, 220.0f, 2);
     createSprite(this, "Badzoom_clock-stand.png", 894.0f + 2.0f * w, 79.0f, 3);

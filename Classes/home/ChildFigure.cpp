@@ -8,6 +8,7 @@ namespace {
 // By character, 1 to 4; index 0 is unused.
 const char* const kFrontNames[5] = {"", "Front_Boy_1", "Front_Boy_2", "Front_Girl_1", "Front_Girl_2"};
 const char* const kSideNames[5] = {"", "Side_Boy_1", "Side_Boy_2", "Side_Girl_1", "Side_Girl_2"};
+const char* const kSleepingNames[5] = {"", "Sleep_Boy_1", "Sleeping_Boy_2", "Ninka_Front", "Sleeping_Girl_2"};
 
 int inRange(int character) {
     return character >= 1 && character <= 4 ? character : 1;
@@ -21,6 +22,14 @@ const char* frontSkeletonName(int character) {
 
 const char* sideSkeletonName(int character) {
     return kSideNames[inRange(character)];
+}
+
+const char* sleepingSkeletonName(int character) {
+    return kSleepingNames[inRange(character)];
+}
+
+bool isGirl(int character) {
+    return character == 3 || character == 4;
 }
 
 skeleton::SkeletonNode* createChild(engine::Node* parent, const std::string& name, float scale,

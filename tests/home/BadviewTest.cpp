@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "engine/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "home/Badview.h"
 #include "home/BadzoomView.h"
 #include "home/Bagview.h"
+#include "home/BathroomMainview.h"
 #include "home/CupboardView.h"
 #include "home/HomeStage.h"
+#include "shell/CharacterSelection.h"
 #include "shell/CommonClass.h"
 #include "shell/GameGlobals.h"
 #include "skeleton/SkeletonNode.h"
@@ -20,7 +23,6 @@ using home::centreOnScreen;
 using home::onScreen;
 
 const char* const kStep = "Boy 1_Walk_Step_2.mp3";
-const char* const kToBathroom = "Badview: BathroomMainview is not built yet; the bedroom stays";
 const char* const kToKitchen = "Badview: Kitchenview is not built yet; the bedroom stays";
 
 class BedroomTest : public ::testing::Test {
@@ -145,18 +147,23 @@ TEST_F(BedroomTest, TheFirstArrowTapWalksOutAndLeadsToTheBathroomAfterItsDelay) 
     EXPECT_EQ(room->sideSkeleton->getOpacity(), 255);
     EXPECT_EQ(room->sideShadow->getOpacity(), 255);
     EXPECT_EQ(room->sideSkeleton->getCurrent(0)->getAnimationName(), "Walk_Step_1");
+    // The footsteps hold the back key.
+    game.back();
+    EXPECT_EQ(room->getChildByTag(555), nullptr);
     game.advance(4.35);
-    EXPECT_FALSE(game.logged(kToBathroom));
+    EXPECT_EQ(game.runningLayer<Badview>(), room);
     game.advance(0.1);
-    EXPECT_TRUE(game.logged(kToBathroom));
-    EXPECT_EQ(game.countLogged("is not built yet"), 1);
+    ASSERT_NE(game.runningLayer<BathroomMainview>(), nullptr);
+    EXPECT_EQ(played(kStep), 6);
 
-    // The footsteps hold the back key until they end, 7.48 s after the tap.
+    // Covered, the room is paused: its last footstep ends after the bathroom pops, 7.48 s of its own
+    // time after the tap, and only then does the back key answer.
+    game.director()->popScene();
+    game.step();
     game.advance(0.8);
     game.back();
     EXPECT_EQ(room->getChildByTag(555), nullptr);
     game.advance(0.2);
-    EXPECT_EQ(played(kStep), 6);
     game.back();
     EXPECT_NE(room->getChildByTag(555), nullptr);
 }
@@ -253,7 +260,7 @@ TEST_F(BedroomTest, PackedTheArrowLeadsToTheKitchen) {
     EXPECT_FALSE(game.logged(kToKitchen));
     game.advance(0.1);
     EXPECT_TRUE(game.logged(kToKitchen));
-    EXPECT_FALSE(game.logged(kToBathroom));
+    EXPECT_EQ(game.runningLayer<BathroomMainview>(), nullptr);
 }
 
 TEST_F(BedroomTest, AMenuTapDuringAWalkWinsOverTheWalksNavigation) {
@@ -263,8 +270,8 @@ TEST_F(BedroomTest, AMenuTapDuringAWalkWinsOverTheWalksNavigation) {
     game.tap(home::kMenuOnScreen);
     ASSERT_TRUE(room->isLeaving());
     game.advance(7.0);
-    EXPECT_FALSE(game.logged(kToBathroom));
-    EXPECT_EQ(game.runningLayer<Badview>(), nullptr);
+    EXPECT_EQ(game.runningLayer<BathroomMainview>(), nullptr);
+    EXPECT_NE(game.runningLayer<CharacterSelection>(), nullptr);
 }
 
 TEST_F(BedroomTest, AnOutOfRangeCharacterFallsBackToTheFirstChild) {

@@ -1,4 +1,4 @@
-// The start of the morning played through the desktop program with scripts/morning-wake-up.txt.
+// The morning played through the desktop program with the scripts in scripts/, as a tester would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +18,7 @@ TEST(MorningScript, TheAlarmWakesTheChildAndTheBedroomOffersTheArrow) {
 
     EXPECT_EQ(run.fields("scene", "name"),
               (std::vector<std::string>{"SplashActivity", "Mainscreen", "CharacterSelection", "Badview",
-                                        "BadzoomView", "Badview"}));
+                                        "BadzoomView", "Badview", "BathroomMainview"}));
 
     // The close-up's sounds in order, then the arrow's tap and the six footsteps of the walk out.
     std::vector<std::string> sounds;
@@ -46,10 +46,38 @@ TEST(MorningScript, TheAlarmWakesTheChildAndTheBedroomOffersTheArrow) {
     EXPECT_EQ(std::vector<std::string>(sounds.begin(), sounds.begin() + wakeUp.size()), wakeUp);
     EXPECT_TRUE(alarmLoops);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Boy 1_Walk_Step_2.mp3"), 6);
+}
 
+TEST(MorningScript, TheToiletTaskIsDoneAsAChildWouldAndTheHubPointsOnToTheWashBasin) {
+    const harness::ScriptRun run =
+        harness::runScript(PEBBLE_PROGRAM, PEBBLE_SCRIPTS "/morning-toilet.txt", "morning_toilet");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    std::vector<std::string> scenes = run.fields("scene", "name");
+    ASSERT_GE(scenes.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
+              (std::vector<std::string>{"Badview", "BathroomMainview", "ToiletView", "BathroomMainview"}));
+
+    // The task's own sounds: three presses ask for the paper, two sheets go into the dustbin, the flush.
+    const std::vector<std::string> task{
+        "Use the Toilet Paper.mp3", "Tissue Paper Tap.mp3", "dust bin open.mp3",
+        "dust bin close.mp3",       "Flush It.mp3",         "Flush.mp3",
+        "FUll Partical.mp3"};
+    std::vector<std::string> heard;
+    for (const std::string& file : run.fields("sound", "file")) {
+        if (std::find(task.begin(), task.end(), file) != task.end()) {
+            heard.push_back(file);
+        }
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"Use the Toilet Paper.mp3", "Tissue Paper Tap.mp3",
+                                               "dust bin open.mp3", "dust bin close.mp3",
+                                               "Tissue Paper Tap.mp3", "dust bin open.mp3", "Flush It.mp3",
+                                               "dust bin close.mp3", "Flush.mp3", "FUll Partical.mp3"}));
+
+    // Back in the hub the mirror is the next target: its walk leads on to the wash basin.
     const std::vector<std::string> lines = run.fields("log", "text");
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "Badview: BathroomMainview is not built yet; the bedroom stays"),
+                         "BathroomMainview: WashBasin is not built yet; the bathroom stays"),
               1);
 }
 
