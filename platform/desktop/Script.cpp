@@ -98,23 +98,26 @@ ScriptLineResult failure(std::size_t lineNumber, const std::string& what) {
 
 std::string shownScriptText(std::string_view text) {
     std::string out;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++characters) {
-        if (characters == shownLimit) {
-            out += "...";
-            break;
-        }
+    std::size_t characters = 0;  // as the terminal shows them: an escape is four
+    for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         const std::size_t length = utf8Length(text.substr(i));
         // C1 controls (U+0080..U+009F) act on a terminal as the C0 ones do.
         const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-        if (length == 0 || byte < 0x20 || byte == 0x7F || c1) {
+        const bool escaped = length == 0 || byte < 0x20 || byte == 0x7F || c1;
+        if (characters + (escaped ? 4 : 1) > shownLimit) {
+            out += "...";
+            break;
+        }
+        if (escaped) {
             static constexpr char hex[] = "0123456789abcdef";
             out += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+            characters += 4;
             ++i;
             continue;
         }
         out.append(text.substr(i, length));
+        characters += 1;
         i += length;
     }
     return out;

@@ -40,7 +40,7 @@ struct ScriptLineResult {
 };
 
 /// A piece of a script as messages show it on a terminal: control bytes and broken UTF-8 escaped as
-/// \xNN, cut after at most 200 characters (then "...").
+/// \xNN, and cut (then "...") so that it shows at most 200 characters, an escape counting four.
 std::string shownScriptText(std::string_view text);
 
 /// Reads one script line (without its newline).

@@ -132,6 +132,15 @@ TEST(ScriptLine, AnErrorShowsAtMost200CharactersOfTheLineWithControlBytesEscaped
         {std::string(199, 'x') + "\xc3\xa9\xc3\xa9",
          "line 3: unknown command \"" + std::string(199, 'x') + "\xc3\xa9...\""},
         {"w\xe9it 1", "line 3: unknown command \"w\\xe9it\""},
+        // An escape shows as four characters.
+        {std::string(1000, '\x01'),
+         [] {
+             std::string shown;
+             for (int i = 0; i < 50; ++i) {
+                 shown += "\\x01";
+             }
+             return "line 3: unknown command \"" + shown + "...\"";
+         }()},
     };
     for (const Case& c : cases) {
         const auto result = desktop::parseScriptLine(c.text, 3);
