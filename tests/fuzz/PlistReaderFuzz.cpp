@@ -3,17 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/base/Log.h"
+#include "FuzzSupport.h"
 #include "engine/services/PlistReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::setLogSink([](const engine::LogLine&) {});
-        return true;
-    }();
-    (void)quiet;
-    const engine::Value value =
-        engine::PlistReader::readString(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.plist");
+    fuzz::quietLogs();
+    const engine::Value value = engine::PlistReader::readString(fuzz::bytes(data, size), "fuzz.plist");
     // Walk the result the way the game reads it.
     for (const auto& [key, item] : value.asValueMap()) {
         (void)item[size_t(0)].asStringRef().c_str();

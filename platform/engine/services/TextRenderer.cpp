@@ -182,6 +182,10 @@ TextRenderer::Face* TextRenderer::face(const std::string& path) {
     return it->second->face ? it->second.get() : nullptr;
 }
 
+void TextRenderer::forgetFace(const std::string& fontFile) {
+    m_faces.erase(FileUtils::getInstance()->fullPathForFilename(fontFile));
+}
+
 std::vector<std::string> TextRenderer::fontChain(const TextStyle& style) {
     std::vector<std::string> chain;
     if (!style.fontFile.empty()) {

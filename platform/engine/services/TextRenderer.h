@@ -49,6 +49,10 @@ public:
 
     RenderedText render(const std::string& utf8, const TextStyle& style);
 
+    /// Closes the TrueType asset of that name if it is open; the next render opens it again (the file was
+    /// replaced on disk).
+    void forgetFace(const std::string& fontFile);
+
     /// The font files tried in order for this style (the first one is the style's own face).
     std::vector<std::string> fontChain(const TextStyle& style);
 

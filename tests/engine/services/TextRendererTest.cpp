@@ -110,6 +110,22 @@ TEST(TextRenderer, TrueTypeFilesComeFromTheSearchPathsWithFallbacks) {
     EXPECT_EQ(TextRenderer::getInstance().render("你好", cookies).missingGlyphs, 0);
 }
 
+TEST(TextRenderer, AFontReplacedOnDiskIsOpenedAgainOnceForgotten) {
+    FontFolder fonts;
+    const std::string path = fonts.path() + "Swapped.ttf";
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", path);
+    TextStyle style;
+    style.fontFile = "Swapped.ttf";
+    style.fontSize = 32;
+    auto& text = TextRenderer::getInstance();
+    EXPECT_EQ(text.render("iiii", style).width, text.render("WWWW", style).width) << "monospaced";
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", path,
+                               std::filesystem::copy_options::overwrite_existing);
+    text.forgetFace("Swapped.ttf");
+    EXPECT_LT(text.render("iiii", style).width, text.render("WWWW", style).width)
+        << "the new, proportional face";
+}
+
 // A copy of a real font whose line metrics say the ascender lies below the descender.
 std::string fontWithUpsideDownMetrics() {
     std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
