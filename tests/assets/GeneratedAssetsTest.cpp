@@ -1,9 +1,12 @@
 // The build's asset folder holds every file of the manifest, and each one is what the game reads.
 #include "AssetFiles.h"
+#include "support/PngWords.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -73,6 +76,39 @@ TEST(GeneratedAssets, PicturesAreSeeThroughWhereTheScenesLookThrough) {
         const int alpha = picture->alphaAt(c.x, c.y);
         EXPECT_GE(alpha, c.minAlpha) << c.file << " at " << c.x << "," << c.y;
         EXPECT_LE(alpha, c.maxAlpha) << c.file << " at " << c.x << "," << c.y;
+    }
+}
+
+TEST(GeneratedAssets, PicturesCarryOnlyTheWordsTheWorldShowsThemWith) {
+    auto plain = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return c == '_' || c == '-' ? ' ' : char(std::tolower(c)); });
+        return text.substr(0, text.rfind('.'));
+    };
+    std::set<std::string> names;
+    for (const auto& asset : manifest().pictures) names.insert(plain(asset.name));
+    for (const auto& asset : manifest().skeletons) names.insert(plain(asset.name + "."));
+    for (const auto& asset : manifest().pictures) {
+        const auto words = harness::readPngWords((assetDir / asset.name).string());
+        ASSERT_TRUE(words) << asset.name << " keeps no record of its words";
+        std::set<std::string> given;
+        if (!asset.words.empty())
+            given.insert(asset.words);
+        for (const auto& part : asset.style.value("parts", nlohmann::json::array()))
+            given.insert(part.value("words", std::string()));
+        for (const std::string& word : *words) {
+            EXPECT_TRUE(given.count(word))
+                << asset.name << " shows \"" << word << "\", which its entry does not give";
+            EXPECT_FALSE(names.count(plain(word + ".")))
+                << asset.name << " shows the file name \"" << word << "\"";
+        }
+    }
+    for (const auto& skeleton : manifest().skeletons) {
+        const auto words =
+            harness::readPngWords((assetDir / assetgen::skeletonPageName(skeleton.name)).string());
+        ASSERT_TRUE(words) << skeleton.name;
+        EXPECT_TRUE(words->empty()) << skeleton.name << "'s parts are labelled, first \"" << words->front()
+                                    << "\"";
     }
 }
 

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
 #ifdef PEBBLE_HAVE_SKELETON
 #include "skeleton/Atlas.h"
+#include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonJson.h"
 #endif
 
@@ -319,6 +322,137 @@ TEST(SkeletonAssets, EverySkeletonLoadsInTheRuntime) {
             const auto* loaded = data.value->findAnimation(animation);
             ASSERT_NE(loaded, nullptr) << name << " " << animation;
             EXPECT_NEAR(loaded->getDuration(), lengthOf(body), 1e-3) << name << " " << animation;
+        }
+    }
+}
+#endif
+
+#ifdef PEBBLE_HAVE_SKELETON
+namespace {
+
+using Quad = std::vector<float>;  // x, y of four corners in skeleton space
+
+// How far apart two convex quads are along the axis that separates them most; negative when they overlap.
+float separation(const Quad& a, const Quad& b) {
+    float best = -1e9f;
+    for (const Quad* shape : {&a, &b}) {
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            const float nx = (*shape)[2 * j + 1] - (*shape)[2 * i + 1],
+                        ny = (*shape)[2 * i] - (*shape)[2 * j];
+            const float length = std::hypot(nx, ny);
+            if (length == 0)
+                continue;
+            float minA = 1e9f, maxA = -1e9f, minB = 1e9f, maxB = -1e9f;
+            for (int k = 0; k < 4; ++k) {
+                const float pa = (a[2 * k] * nx + a[2 * k + 1] * ny) / length;
+                const float pb = (b[2 * k] * nx + b[2 * k + 1] * ny) / length;
+                minA = std::min(minA, pa), maxA = std::max(maxA, pa), minB = std::min(minB, pb),
+                maxB = std::max(maxB, pb);
+            }
+            best = std::max(best, std::max(minB - maxA, minA - maxB));
+        }
+    }
+    return best;
+}
+
+// Distance from a point to a convex quad (0 inside).
+float distanceTo(const Quad& q, float x, float y) {
+    const Quad dot = {x, y, x, y, x, y, x, y};
+    return std::max(0.0f, separation(q, dot));
+}
+
+struct Part {
+    std::string slot;
+    int bone;
+    Quad quad;
+};
+
+std::vector<Part> visibleParts(const skeleton::Skeleton& pose) {
+    std::vector<Part> parts;
+    for (const skeleton::Slot& slot : pose.slots()) {
+        Quad quad;
+        if (slot.color.a <= 0 || pose.computeWorldVertices(slot, quad) != 4)
+            continue;
+        parts.push_back({slot.data->name, slot.data->bone, quad});
+    }
+    return parts;
+}
+
+// Slots drawn as pieces of their own, not part of the body: props carried or shown beside the child.
+bool isProp(const std::string& bone) {
+    return bone == "tray" || bone == "basin" || bone == "root" || bone == "seat" || bone == "pivot";
+}
+
+}  // namespace
+
+TEST(SkeletonAssets, ChildrensBodyPartsStayJoinedInEveryPoseOfEveryAnimation) {
+    // Parts join when they overlap, and a limb turns about a joint that its own part covers and that lies
+    // on (or right at the edge of) the rest of the body, so no turn opens a gap.
+    constexpr float jointSlack = 12;
+    for (const auto& asset : assettest::manifest().skeletons) {
+        const std::string rig = asset.body.at("rig");
+        if (rig == "bus" || rig == "clock")
+            continue;
+        const auto atlas = skeleton::Atlas::parse(readText(assetDir / (asset.name + ".atlas")));
+        ASSERT_TRUE(atlas) << asset.name;
+        const auto data =
+            skeleton::SkeletonJson::read(readText(assetDir / (asset.name + ".json")), atlas.value, 1.0f);
+        ASSERT_TRUE(data) << asset.name;
+        const auto& bones = data.value->bones();
+        const size_t figures = rig == "pair" ? 2 : 1;
+        skeleton::Skeleton pose(data.value);
+        for (const auto& animation : data.value->animations()) {
+            for (int step = 0; step <= 8; ++step) {
+                const float t = animation.getDuration() * float(step) / 8.0f;
+                pose.setToSetupPose();
+                animation.apply(pose, t);
+                pose.updateWorldTransform();
+                const std::vector<Part> parts = visibleParts(pose);
+                SCOPED_TRACE(asset.name + " " + animation.getName() + " at " + std::to_string(t) + " s");
+
+                std::vector<size_t> group(parts.size());
+                for (size_t i = 0; i < parts.size(); ++i) group[i] = i;
+                std::function<size_t(size_t)> find = [&](size_t i) {
+                    return group[i] == i ? i : group[i] = find(group[i]);
+                };
+                for (size_t i = 0; i < parts.size(); ++i) {
+                    for (size_t j = i + 1; j < parts.size(); ++j) {
+                        if (separation(parts[i].quad, parts[j].quad) < -1)
+                            group[find(i)] = find(j);
+                    }
+                }
+                std::set<size_t> pieces;
+                for (size_t i = 0; i < parts.size(); ++i) pieces.insert(find(i));
+                EXPECT_LE(pieces.size(), figures) << "a part floats apart from the body";
+
+                for (size_t b = 0; b < bones.size(); ++b) {
+                    const int parent = bones[b].parent;
+                    if (parent < 0 || isProp(bones[b].name) || isProp(bones[size_t(parent)].name))
+                        continue;
+                    const auto& bone = pose.bones()[b];
+                    float own = 1e9f, rest = 1e9f;
+                    bool hasOwn = false;
+                    for (const Part& part : parts) {
+                        const float d = distanceTo(part.quad, bone.worldX, bone.worldY);
+                        if (part.bone == int(b)) {
+                            own = std::min(own, d), hasOwn = true;
+                        } else if (!isProp(bones[size_t(part.bone)].name)) {
+                            rest = std::min(rest, d);
+                        }
+                    }
+                    // A figure's first part with parts, such as a torso on a bare hip, turns about nothing.
+                    bool carried = false;
+                    for (int up = parent; up >= 0 && !carried; up = bones[size_t(up)].parent) {
+                        carried = std::any_of(parts.begin(), parts.end(),
+                                              [&](const Part& p) { return p.bone == up; });
+                    }
+                    if (!hasOwn || !carried)
+                        continue;
+                    EXPECT_EQ(own, 0) << bones[b].name << "'s parts do not cover its joint";
+                    EXPECT_LE(rest, jointSlack) << bones[b].name << "'s joint is off the body";
+                }
+            }
         }
     }
 }

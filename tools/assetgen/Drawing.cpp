@@ -66,6 +66,15 @@ cairo_font_face_t* labelFace() {
     return face;
 }
 
+std::uint32_t crc32(const Bytes& bytes) {
+    std::uint32_t crc = 0xffffffffu;
+    for (std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<Bytes*>(closure);
     out->insert(out->end(), data, data + length);
@@ -208,49 +217,48 @@ void drawShape(cairo_t* cr, const std::string& shape, double x, double y, double
     }
 }
 
-void drawText(cairo_t* cr, const std::string& big, const std::string& small, double x, double y, double w,
-              double h, const Rgba& color) {
-    if (w < 14 || h < 9)
+void drawText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, const Rgba& color,
+              Words& drawn) {
+    if (text.empty() || w < 14 || h < 9 || !labelFace())
         return;
     cairo_save(cr);
-    if (!labelFace()) {
-        cairo_restore(cr);
-        return;
-    }
     cairo_set_font_face(cr, labelFace());
-    const bool twoLines = !small.empty() && small != big && h >= 40;
-    const double bigShare = twoLines ? 0.36 : 0.5;
-    auto fit = [&](const std::string& text, double maxHeight) {
-        cairo_set_font_size(cr, 100);
-        cairo_text_extents_t ext;
-        cairo_text_extents(cr, text.c_str(), &ext);
-        const double byWidth = ext.x_advance > 0 ? 100 * (w * 0.92) / ext.x_advance : maxHeight;
-        return std::min({byWidth, maxHeight, 64.0});
-    };
-    auto line = [&](const std::string& text, double size, double baselineCentre) {
-        if (size < 5)
-            return;
+    cairo_set_font_size(cr, 100);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    const double byWidth = ext.x_advance > 0 ? 100 * (w * 0.92) / ext.x_advance : h;
+    const double size = std::min({byWidth, h * 0.62, 96.0});
+    if (size >= 5) {
         cairo_set_font_size(cr, size);
-        cairo_text_extents_t ext;
         cairo_text_extents(cr, text.c_str(), &ext);
-        cairo_move_to(cr, x + (w - ext.x_advance) / 2, baselineCentre + size * 0.35);
+        cairo_move_to(cr, x + (w - ext.x_advance) / 2, y + h / 2 + size * 0.35);
         cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
         cairo_show_text(cr, text.c_str());
-    };
-    const double bigSize = fit(big, h * bigShare);
-    if (twoLines) {
-        const double smallSize = std::min(fit(small, h * 0.18), bigSize * 0.7);
-        line(big, bigSize, y + h * 0.44);
-        line(small, smallSize, y + h * 0.44 + bigSize * 0.6 + smallSize * 0.8);
-    } else {
-        line(big, bigSize, y + h / 2);
+        drawn.push_back(text);
     }
     cairo_restore(cr);
 }
 
-Bytes encodePng(cairo_surface_t* surface) {
+Bytes encodePng(cairo_surface_t* surface, const Words& drawn) {
     Bytes out;
     cairo_surface_write_to_png_stream(surface, appendBytes, &out);
+    // iTXt: keyword, NUL, no compression, method 0, empty language tag and translated keyword, UTF-8 text.
+    Bytes chunk = {'i', 'T', 'X', 't'};
+    chunk.insert(chunk.end(), wordsKey, wordsKey + std::char_traits<char>::length(wordsKey));
+    chunk.insert(chunk.end(), {0, 0, 0, 0, 0});
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (i > 0)
+            chunk.push_back('\n');
+        chunk.insert(chunk.end(), drawn[i].begin(), drawn[i].end());
+    }
+    Bytes framed;
+    const std::uint32_t length = std::uint32_t(chunk.size() - 4), crc = crc32(chunk);
+    for (int shift = 24; shift >= 0; shift -= 8) framed.push_back(std::uint8_t(length >> shift));
+    framed.insert(framed.end(), chunk.begin(), chunk.end());
+    for (int shift = 24; shift >= 0; shift -= 8) framed.push_back(std::uint8_t(crc >> shift));
+    constexpr size_t afterHeader = 8 + 25;  // signature, then the IHDR chunk, which must come first
+    if (out.size() > afterHeader)
+        out.insert(out.begin() + afterHeader, framed.begin(), framed.end());
     return out;
 }
 

@@ -26,11 +26,18 @@ Rgba textColorOn(const Rgba& fill);
 void drawShape(cairo_t* cr, const std::string& shape, double x, double y, double w, double h,
                const Rgba& color);
 
-/// Writes up to two centred lines into the box, shrinking the type to fit; too small a box gets no text.
-void drawText(cairo_t* cr, const std::string& big, const std::string& small, double x, double y, double w,
-              double h, const Rgba& color);
+/// Every text drawn on one picture, in drawing order: the generator's record of its words.
+using Words = std::vector<std::string>;
 
-/// The surface as PNG file bytes.
-Bytes encodePng(cairo_surface_t* surface);
+/// Writes one centred line into the box, shrinking the type to fit, and adds it to `drawn`; too small a
+/// box gets no text and no record.
+void drawText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, const Rgba& color,
+              Words& drawn);
+
+/// The PNG key of the record of drawn words (one per line, UTF-8).
+inline constexpr const char* wordsKey = "Words";
+
+/// The surface as PNG file bytes, carrying `drawn` as an international text chunk.
+Bytes encodePng(cairo_surface_t* surface, const Words& drawn);
 
 }  // namespace assetgen

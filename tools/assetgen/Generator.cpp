@@ -68,7 +68,7 @@ std::vector<Job> planJobs(const Manifest& manifest) {
     for (const PictureSpec& asset : manifest.pictures) {
         Json d = asset.style;
         d["size"] = {asset.width, asset.height};
-        d["label"] = asset.label;
+        d["words"] = asset.words;
         jobs.push_back({"picture:" + asset.name, d.dump(), [asset] {
                             return std::vector<OutputFile>{{asset.name, renderPicture(asset)}};
                         }});

@@ -28,7 +28,7 @@ std::string substitute(const std::string& text, const Json& value) {
 
 // An entry with "range" [a, b] or "values" [...] stands for one entry per value; "each" holds
 // per-value overrides in the same order. The value replaces the first "%d"/"%s" of the name,
-// the label, the spoken words and the voice.
+// the picture's words, the spoken words and the voice.
 std::vector<Json> expandEntry(const Json& entry) {
     Json values = Json::array();
     if (entry.contains("range")) {
@@ -46,7 +46,7 @@ std::vector<Json> expandEntry(const Json& entry) {
         one.erase("range");
         one.erase("values");
         one.erase("each");
-        for (const char* key : {"name", "label", "say", "voice"}) {
+        for (const char* key : {"name", "words", "say", "voice"}) {
             if (one.contains(key) && one[key].is_string()) {
                 one[key] = substitute(one[key].get<std::string>(), values[i]);
             }
@@ -59,7 +59,7 @@ std::vector<Json> expandEntry(const Json& entry) {
     return out;
 }
 
-// Picture entries are written compactly as [name, width, height, label?, {extras}?].
+// Picture entries are written compactly as [name, width, height, words?, {extras}?].
 Json pictureObject(const Json& entry) {
     if (entry.is_object()) {
         return entry;
@@ -69,7 +69,7 @@ Json pictureObject(const Json& entry) {
     out["size"] = Json::array({entry.at(1), entry.at(2)});
     size_t next = 3;
     if (entry.size() > next && entry[next].is_string()) {
-        out["label"] = entry[next++];
+        out["words"] = entry[next++];
     }
     if (entry.size() > next && entry[next].is_object()) {
         out.merge_patch(entry[next]);
@@ -88,11 +88,11 @@ void readPictures(const Json& groups, Manifest& manifest) {
                 asset.name = entry.at("name");
                 asset.width = entry.at("size")[0];
                 asset.height = entry.at("size")[1];
-                asset.label = entry.value("label", std::string());
+                asset.words = entry.value("words", std::string());
                 Json style = defaults;
                 entry.erase("name");
                 entry.erase("size");
-                entry.erase("label");
+                entry.erase("words");
                 style.merge_patch(entry);
                 asset.style = std::move(style);
                 if (asset.width <= 0 || asset.height <= 0) {

@@ -11,13 +11,13 @@ namespace assetgen {
 
 using Json = nlohmann::json;
 
-/// One picture file: a shape in a colour with its name written on it.
+/// One picture file: a thing of some kind (or a plain shape) in its colours.
 struct PictureSpec {
     std::string name;
     int width = 0;
     int height = 0;
-    std::string label;
-    Json style;  ///< colour, shape and the other drawing keys, group defaults merged in
+    std::string words;  ///< what the world itself writes on it (a sign, a number card), usually nothing
+    Json style;         ///< kind, colour, shape and the other drawing keys, group defaults merged in
 };
 
 /// One sound file: speech (the words) or layers of synthesized tones and noises.

@@ -1,17 +1,17 @@
 #include "PictureWriter.h"
 
+#include "Generator.h"
+#include "Things.h"
+
 #include <cairo.h>
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 namespace assetgen {
 
 namespace {
-
-struct Box {
-    double x, y, w, h;
-};
 
 Box boxOf(const Json& rect, const Box& whole) {
     if (!rect.is_array() || rect.size() != 4)
@@ -19,11 +19,7 @@ Box boxOf(const Json& rect, const Box& whole) {
     return {rect[0].get<double>(), rect[1].get<double>(), rect[2].get<double>(), rect[3].get<double>()};
 }
 
-std::string stem(const std::string& name) {
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
+// A plain backdrop: the colour, lighter at the top.
 void drawBackdrop(cairo_t* cr, const Box& b, const Rgba& color) {
     cairo_pattern_t* shade = cairo_pattern_create_linear(0, b.y, 0, b.y + b.h);
     cairo_pattern_add_color_stop_rgba(shade, 0, std::min(1.0, color.r * 1.15), std::min(1.0, color.g * 1.15),
@@ -33,18 +29,6 @@ void drawBackdrop(cairo_t* cr, const Box& b, const Rgba& color) {
     cairo_set_source(cr, shade);
     cairo_fill(cr);
     cairo_pattern_destroy(shade);
-    // A faint grid makes a full-screen picture's scale and squeeze visible in screenshots.
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
-    cairo_set_line_width(cr, 2);
-    for (double gx = b.x + 128; gx < b.x + b.w; gx += 128) {
-        cairo_move_to(cr, gx, b.y);
-        cairo_line_to(cr, gx, b.y + b.h);
-    }
-    for (double gy = b.y + 128; gy < b.y + b.h; gy += 128) {
-        cairo_move_to(cr, b.x, gy);
-        cairo_line_to(cr, b.x + b.w, gy);
-    }
-    cairo_stroke(cr);
 }
 
 void clearArea(cairo_t* cr, const Json& area, const Box& whole) {
@@ -61,6 +45,24 @@ void clearArea(cairo_t* cr, const Json& area, const Box& whole) {
     cairo_restore(cr);
 }
 
+unsigned seedOf(const std::string& name) {
+    return unsigned(std::stoull(hashText(name).substr(0, 8), nullptr, 16));
+}
+
+// A thing of the entry's kind, or the plain shape when it names none. Returns whether the thing wrote the
+// words itself.
+bool drawEntry(cairo_t* cr, const Json& entry, const Box& box, const Rgba& color, const std::string& words,
+               unsigned seed, Words& drawn) {
+    const std::string kind = entry.value("kind", std::string());
+    if (!kind.empty()) {
+        if (!drawThing(cr, kind, box, {color, entry, words, seed}, drawn))
+            throw std::runtime_error("no drawing routine for the kind " + kind);
+        return thingTakesWords(kind);
+    }
+    drawShape(cr, entry.value("shape", std::string("round")), box.x, box.y, box.w, box.h, color);
+    return false;
+}
+
 }  // namespace
 
 Bytes renderPicture(const PictureSpec& asset) {
@@ -74,9 +76,11 @@ Bytes renderPicture(const PictureSpec& asset) {
     const Box area = boxOf(style.value("fill", Json()), whole);
     const Rgba color = parseColor(style.value("color", std::string("#99aabb")));
     const std::string shape = style.value("shape", std::string("round"));
-    bool withText = style.value("text", true);
+    const unsigned seed = seedOf(asset.name);
+    Words drawn;
+    bool wordsDone = false;
 
-    if (shape == "backdrop") {
+    if (shape == "backdrop" && !style.contains("kind")) {
         drawBackdrop(cr, area, color);
     } else if (shape == "dim") {
         cairo_rectangle(cr, area.x, area.y, area.w, area.h);
@@ -93,39 +97,33 @@ Bytes renderPicture(const PictureSpec& asset) {
         cairo_set_source(cr, rim);
         cairo_fill(cr);
         cairo_pattern_destroy(rim);
-        withText = false;
     } else if (shape == "probe") {
         // Invisible hit areas; the faint frame only shows when someone draws them on purpose.
         cairo_rectangle(cr, 1, 1, asset.width - 2, asset.height - 2);
         cairo_set_source_rgba(cr, color.r, color.g, color.b, 0.15);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        withText = false;
     } else {
-        drawShape(cr, shape, area.x, area.y, area.w, area.h, color);
+        wordsDone = drawEntry(cr, style, area, color, asset.words, seed, drawn);
     }
 
     for (const Json& part : style.value("parts", Json::array())) {
         const Box b = boxOf(part.value("box", Json()), whole);
-        drawShape(cr, part.value("shape", std::string("round")), b.x, b.y, b.w, b.h,
-                  parseColor(part.value("color", std::string("#888888"))));
-        if (part.contains("label")) {
-            const Rgba pc = parseColor(part.value("color", std::string("#888888")));
-            drawText(cr, part["label"].get<std::string>(), "", b.x, b.y, b.w, b.h, textColorOn(pc));
-        }
+        const Rgba partColor = parseColor(part.value("color", std::string("#888888")));
+        const std::string partWords = part.value("words", std::string());
+        if (!drawEntry(cr, part, b, partColor, partWords, seed, drawn) && !partWords.empty())
+            drawText(cr, partWords, b.x, b.y, b.w, b.h, textColorOn(partColor), drawn);
     }
     for (const Json& clear : style.value("clear", Json::array())) clearArea(cr, clear, whole);
 
-    if (withText) {
-        const std::string name = stem(asset.name);
-        const std::string big = asset.label.empty() ? name : asset.label;
+    if (!asset.words.empty() && !wordsDone) {
         const Box textBox = boxOf(style.value("textbox", Json()), area);
         const Rgba ink =
             style.contains("ink") ? parseColor(style["ink"].get<std::string>()) : textColorOn(color);
-        drawText(cr, big, name, textBox.x, textBox.y, textBox.w, textBox.h, ink);
+        drawText(cr, asset.words, textBox.x, textBox.y, textBox.w, textBox.h, ink, drawn);
     }
     cairo_surface_flush(surface.get());
-    return encodePng(surface.get());
+    return encodePng(surface.get(), drawn);
 }
 
 }  // namespace assetgen

@@ -1,6 +1,7 @@
 #include "SkeletonWriter.h"
 
 #include "Drawing.h"
+#include "Things.h"
 
 #include <cairo.h>
 
@@ -28,7 +29,7 @@ struct Slot {
     Rgba color;
     std::string shape;
     bool empty = false;
-    bool text = true;  // a frame or a rope shows no name across it
+    Json look;  // the slot's other drawing keys ("shoe", "toes", "variant"), palette colours resolved
     // Place on the page.
     int px = 0, py = 0, pw = 0, ph = 0;
 };
@@ -54,6 +55,12 @@ Rgba colorOf(const std::string& text, const Json& palette) {
         return parseColor("#9a9a9a");
     }
     return parseColor(text);
+}
+
+// A palette reference ("$skin") as the colour text it stands for.
+std::string colorText(const std::string& text, const Json& palette) {
+    const std::string key = text.substr(1);
+    return palette.contains(key) ? palette[key].get<std::string>() : std::string("#9a9a9a");
 }
 
 Json slotObject(const Json& entry) {
@@ -96,7 +103,15 @@ std::vector<Slot> collectSlots(const SkeletonSpec& asset, double scale) {
         s.color = colorOf(e.value("color", std::string("#9a9a9a")), palette);
         s.shape = e.value("shape", std::string("round"));
         s.empty = empty.count(s.name) > 0 || e.value("empty", false);
-        s.text = e.value("text", true);
+        for (const auto& [key, value] : e.items()) {
+            if (key == "name" || key == "bone" || key == "x" || key == "y" || key == "w" || key == "h" ||
+                key == "tag" || key == "rotation")
+                continue;
+            s.look[key] =
+                value.is_string() && !value.get<std::string>().empty() && value.get<std::string>()[0] == '$'
+                    ? Json(colorText(value.get<std::string>(), palette))
+                    : value;
+        }
         slots.push_back(s);
     };
     for (const Json& raw : asset.rig.value("slots", Json::array())) add(raw);
@@ -128,15 +143,14 @@ Bytes drawPage(const std::vector<Slot>& slots, int height) {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pageWidth, height), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+    Words drawn;  // stays empty: body parts carry no writing
     for (const Slot& s : slots) {
-        drawShape(cr.get(), s.shape, s.px, s.py, s.pw, s.ph, s.color);
-        const auto slash = s.name.rfind('/');
-        const std::string label = slash == std::string::npos ? s.name : s.name.substr(slash + 1);
-        if (s.text && s.pw >= 40 && s.ph >= 24)
-            drawText(cr.get(), label, "", s.px, s.py, s.pw, s.ph, textColorOn(s.color));
+        const Box box{double(s.px), double(s.py), double(s.pw), double(s.ph)};
+        if (!drawThing(cr.get(), s.shape, box, {s.color, s.look, "", 1}, drawn))
+            drawShape(cr.get(), s.shape, box.x, box.y, box.w, box.h, s.color);
     }
     cairo_surface_flush(surface.get());
-    return encodePng(surface.get());
+    return encodePng(surface.get(), drawn);
 }
 
 std::string atlasText(const std::string& page, int height, const std::vector<Slot>& slots) {
