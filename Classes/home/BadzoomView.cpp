@@ -7,7 +7,6 @@
 #include "engine/actions/Hide.h"
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "home/ChildFigure.h"
 #include "shell/CommonClass.h"
 #include "shell/ExitPopup.h"
@@ -41,10 +40,6 @@ constexpr float kPopAfter = 5.0f;
 
 // By character, 1 to 4; index 0 is unused.
 const char* const kYawns[5] = {"", "Boy 1_Yawn.mp3", "Boy 2_Yawn.mp3", "Girl 1_Yawn.mp3", "Girl 2_Yawn.mp3"};
-
-void playOnce(const std::string& file) {
-    engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
 
 }  // namespace
 
@@ -80,7 +75,7 @@ void BadzoomView::Create_PlayArea() {
 }
 
 void BadzoomView::Start_Vocal() {
-    playOnce("Good Morning.mp3");
+    playEffectOnce("Good Morning.mp3");
 }
 
 void BadzoomView::Alar_Start() {
@@ -103,7 +98,7 @@ bool BadzoomView::onTouchesBegan(engine::Touch*, engine::Event*) {
     // "Alarm" keeps looping on track 0; the idle on track 1 plays over it.
     clockSkeleton->setAnimation(kIdleTrack, "Idle", true);
     scheduleOnce(unlessLeaving([this] { character_wakeup(); }), kWakeUpAfter, "character_wakeup");
-    playOnce("It's Wake up Time.mp3");
+    playEffectOnce("It's Wake up Time.mp3");
     blanket->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                                 ImageChange::create("Badzoom_blanket-2.png", 0.2f),
                                                 ImageChange::create("Badzoom_blanket-3.png", 0.2f),
@@ -118,7 +113,7 @@ void BadzoomView::character_wakeup() {
         engine::Sequence::create(engine::DelayTime::create(3.4f), engine::Hide::create()));
     sleepingSkeleton->setAnimation(kIdleTrack, "Yawn", false);
     sleepingSkeleton->addAnimation(kIdleTrack, "Sleep_To_Sit", false, 0.0f);
-    playOnce(kYawns[character]);
+    playEffectOnce(kYawns[character]);
     lockFor(commonLayer->menuButton, kMenuButtonRestWhileWaking);
     scheduleOnce(unlessLeaving([this] { redirect(); }), kPopAfter, "redirect");
 }

@@ -15,7 +15,6 @@
 #include "engine/base/Rect.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "home/ChildFigure.h"
 #include "shell/CommonClass.h"
 #include "shell/ExitPopup.h"
@@ -68,10 +67,6 @@ bool hits(const engine::Node* node, const engine::Vec2& point) {
     return node != nullptr && node->getBoundingBox().containsPoint(point);
 }
 
-void playOnce(const std::string& file) {
-    engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
 }  // namespace
 
 // -- creation ------------------------------------------------------------------
@@ -92,7 +87,7 @@ void ToiletView::Create_PlayArea() {
                                           {662.0f, 518.0f},
                                           {496.0f, 433.0f}};
     for (int n = 1; n <= 5; ++n) {
-        objects[n] = createSprite(this, "Toiletview_object-" + std::to_string(n) + ".png", 181.0f, 276.0f, 1);
+        objects[n] = createSprite(this, numberedFile("Toiletview_object-%d.png", n), 181.0f, 276.0f, 1);
         objects[n]->setPosition(objectPlaces[n]);
     }
     objects[1]->setAnchorPoint({0.5f, 0.1f});
@@ -102,7 +97,7 @@ void ToiletView::Create_PlayArea() {
         bottleShadows[b]->setPosition(shadowXs[b], 647.0f);
     }
     for (int b = 1; b <= 3; ++b) {
-        bottles[b] = createSprite(this, "Toiletview_bottel-" + std::to_string(b) + ".png", 181.0f, 276.0f, 1);
+        bottles[b] = createSprite(this, numberedFile("Toiletview_bottel-%d.png", b), 181.0f, 276.0f, 1);
         bottles[b]->setPosition(bottlePlace(b));
         pulse(b);
     }
@@ -137,8 +132,8 @@ void ToiletView::Create_PlayArea() {
 }
 
 void ToiletView::Start_Vocal() {
-    playOnce(character == 1 || character == 2 ? "Help him in the washroom.mp3"
-                                              : "help her in the washroom.mp3");
+    playEffectOnce(character == 1 || character == 2 ? "Help him in the washroom.mp3"
+                                                    : "help her in the washroom.mp3");
 }
 
 void ToiletView::pulse(int bottle) {
@@ -180,7 +175,7 @@ void ToiletView::press() {
     if (pressCount == kPresses) {
         ringHintLayer->HideRoundHint();
         startPaperHint();
-        playOnce("Use the Toilet Paper.mp3");
+        playEffectOnce("Use the Toilet Paper.mp3");
     }
     playerSkeleton->setAnimation(kIdleTrack, "Toilet_presure_2", false);
     lockFor(playerSkeleton, GetAnimationDuration(playerSkeleton, "Toilet_presure_2"));
@@ -194,7 +189,7 @@ void ToiletView::startPaperHint() {
 void ToiletView::takeSheet() {
     paperHeld = 1;
     hideUi();
-    playOnce("Tissue Paper Tap.mp3");
+    playEffectOnce("Tissue Paper Tap.mp3");
     hintLayer->HideHint();
     paperSprite->setLocalZOrder(5);
     objects[5]->setVisible(false);
@@ -205,7 +200,7 @@ void ToiletView::takeSheet() {
 void ToiletView::pullChain() {
     hintLayer->HideHint();
     TapSound();
-    playOnce("Flush.mp3");
+    playEffectOnce("Flush.mp3");
     objects[1]->runAction(
         engine::Sequence::create(engine::MoveTo::create(1.0f, {45.0f - 2.0f * w(), 330.0f}),
                                  engine::MoveTo::create(1.0f, {45.0f - 2.0f * w(), 548.0f})));
@@ -243,7 +238,7 @@ void ToiletView::onTouchesMoved(engine::Touch*, engine::Event*) {
         sprays[selectedBottle]->setPosition(finger.x, finger.y + 123.0f);
         bottles[selectedBottle]->setPosition(finger.x, finger.y + 60.0f);
         if (!isBusy(background)) {
-            playOnce("spray.mp3");
+            playEffectOnce("spray.mp3");
             lockFor(background, kSoundRest);
         }
     }
@@ -251,7 +246,7 @@ void ToiletView::onTouchesMoved(engine::Touch*, engine::Event*) {
 
 void ToiletView::rub() {
     if (!isBusy(background)) {
-        playOnce("Tissue rub.mp3");
+        playEffectOnce("Tissue rub.mp3");
         lockFor(background, kSoundRest);
     }
     ++rubCount;
@@ -259,8 +254,8 @@ void ToiletView::rub() {
         showUi();
         paperSprite->setTexture("Toiletview_crush.png");
         lid->runAction(engine::RotateBy::create(0.2f, 100.0f));
-        playOnce("dust bin open.mp3");
-        playOnce("Throw it in to Dustbin.mp3");
+        playEffectOnce("dust bin open.mp3");
+        playEffectOnce("Throw it in to Dustbin.mp3");
         lid->setOpacity(254);
     }
     if (rubCount >= kRubsToCrumple) {
@@ -290,7 +285,7 @@ void ToiletView::throwSheet() {
         startPaperHint();
         if (thrownCount == kCountedThrows) {
             hintLayer->HideHint();
-            playOnce("Flush It.mp3");
+            playEffectOnce("Flush It.mp3");
             hintLayer->ShowTapHintHand({45.0f - 2.0f * w(), 470.0f}, 0.0f, 0.5f);
         }
     }

@@ -1,12 +1,9 @@
 #include "minigames/MinigameHelpers.h"
 
-#include <cstdio>
-
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/Random.h"
 #include "toolkit/SoundAction.h"
 
@@ -16,16 +13,6 @@ constexpr const char* kFontName = "Arial Rounded MT Bold";
 constexpr int kLabelZ = 2;
 
 }  // namespace
-
-std::string numberedFile(const char* format, int value) {
-    char name[128];
-    std::snprintf(name, sizeof name, format, value);
-    return name;
-}
-
-void playEffectOnce(const std::string& file) {
-    engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
 
 void playCorrectionClip() {
     playEffectOnce((arc4random() & 1) == 0 ? "AmmHmm,That's Wrong.mp3" : "That's Incorrect.mp3");

@@ -3,18 +3,15 @@
 #include <string>
 
 #include "engine/base/Vec2.h"
+#include "toolkit/HelperFunctions.h"
 
 namespace engine {
 class Label;
 class Node;
 }  // namespace engine
 
-// Small pieces the learning minigames share.
+// Small pieces the learning minigames share (`numberedFile` and `playEffectOnce` come with the toolkit).
 
-/// The file name of a printf format with one "%d", such as "Mini_level%d.png".
-std::string numberedFile(const char* format, int value);
-/// Plays the effect once, not looping (pitch 1, pan 0, gain 1).
-void playEffectOnce(const std::string& file);
 /// The correction clip: "AmmHmm,That's Wrong.mp3" when arc4random() & 1 is 0, else "That's Incorrect.mp3".
 void playCorrectionClip();
 /// One of eight praise clips, "Amazing.mp3" to "Terrific.mp3", chosen by arc4random() & 7.

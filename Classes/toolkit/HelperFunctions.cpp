@@ -1,5 +1,6 @@
 #include "toolkit/HelperFunctions.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "engine/Director.h"
@@ -150,6 +151,16 @@ void PrintAllBones(skeleton::SkeletonNode* skeleton) {
 }
 
 // -- sounds and feedback -----------------------------------------------------
+
+void playEffectOnce(const std::string& file) {
+    engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+std::string numberedFile(const char* format, int value) {
+    char name[128];
+    std::snprintf(name, sizeof name, format, value);
+    return name;
+}
 
 void TapSound() {
     engine::AudioEngine::getInstance()->playEffect("Tap button.mp3", false, 1.0f, 0.0f, 1.0f);

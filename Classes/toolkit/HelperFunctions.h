@@ -57,6 +57,10 @@ void PrintAllBones(skeleton::SkeletonNode* skeleton);
 
 // -- sounds and feedback -----------------------------------------------------
 
+/// Plays the effect once, not looping (pitch 1, pan 0, gain 1).
+void playEffectOnce(const std::string& file);
+/// The file name of a printf format with one "%d", such as "Mini_level%d.png".
+std::string numberedFile(const char* format, int value);
 /// Plays "Tap button.mp3" once (the effects volume alone decides whether it is heard).
 void TapSound();
 /// Plays "Other button.mp3" once.
