@@ -1,11 +1,11 @@
 #include "minigames/Minigame_levelscreen.h"
 
-#include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "minigames/MinigameHelpers.h"
 #include "minigames/Number_Minigame.h"
 #include "minigames/PlayPuzzle.h"
 #include "minigames/Playcolor_minigame.h"
+#include "school/Libraryview.h"
 
 const SceneSetup Minigame_levelscreen::setup{
     .className = "Minigame_levelscreen",
@@ -14,6 +14,7 @@ const SceneSetup Minigame_levelscreen::setup{
     .texturePurges = 0,
     .narrow = true,
     .backKey = BackKey::ToScene,
+    .backTarget = &Libraryview::createScene,
 };
 
 std::string Minigame_levelscreen::entryPicture(int k) const {
@@ -34,11 +35,5 @@ engine::Scene* Minigame_levelscreen::createGame(int k) const {
 }
 
 void Minigame_levelscreen::redirect_library() {
-    engine::log("Minigame_levelscreen: Libraryview is not built yet");
-}
-
-void Minigame_levelscreen::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
-    if (keyCode == engine::KeyCode::Back && !isBusy(background)) {
-        engine::log("Minigame_levelscreen: Libraryview is not built yet");
-    }
+    replaceSceneOnce(Libraryview::createScene());
 }

@@ -10,7 +10,6 @@ public:
 
     /// Replaces the picker with a new library, without a transition.
     void redirect_library();
-    void onKeyReleased(engine::KeyCode keyCode, engine::Event* event) override;
 
 protected:
     std::string entryPicture(int k) const override;

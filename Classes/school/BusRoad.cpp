@@ -9,6 +9,7 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
+#include "home/ChildFigure.h"
 #include "school/SchoolFigures.h"
 #include "shell/GameGlobals.h"
 #include "skeleton/SkeletonNode.h"
@@ -67,10 +68,6 @@ const char* const kRiderReactions[] = {"Idle_Eb", "Happy", "Happy", "Happy_Eb", 
 constexpr engine::Vec2 kBackShadowPlace{0, 30};
 constexpr engine::Vec2 kFrontShadowPlace{-30, 160};
 
-bool isGirl(int k) {
-    return k == 3 || k == 4;
-}
-
 }  // namespace
 
 // -- the strip -----------------------------------------------------------------
@@ -117,7 +114,7 @@ void BusRoad::driveBusIn(const engine::Vec2& start) {
 }
 
 void BusRoad::createBus(const char* baseName, const engine::Vec2& point) {
-    busSkeleton = createNamedSkeleton(busLayer, baseName, 1.0f, point, 1);
+    busSkeleton = createChild(busLayer, baseName, 1.0f, point, 1);
     busSkeleton->setAnimation(kBusTrack, "Drive", false);
     for (const char* run : {"Drive", "Drive", "Drive", "Spped_Down"}) {
         busSkeleton->addAnimation(kBusTrack, run, false, 0.0f);
@@ -166,10 +163,10 @@ void BusRoad::playBusLoop(const char* file) {
 
 skeleton::SkeletonNode* BusRoad::createKid(Kid kid, int k, engine::Node* parent, float scale, float scaleX,
                                            const engine::Vec2& point, int z) {
-    const char* name = kid == Kid::Front  ? kFrontChildren[k]
-                       : kid == Kid::Side ? kSideChildren[k]
+    const char* name = kid == Kid::Front  ? frontSkeletonName(k)
+                       : kid == Kid::Side ? sideSkeletonName(k)
                                           : kBackNames[k];
-    skeleton::SkeletonNode* body = createNamedSkeleton(parent, name, scale, point, z);
+    skeleton::SkeletonNode* body = createChild(parent, name, scale, point, z);
     body->setScaleX(BtnScaleY * scaleX);
     switch (kid) {
         case Kid::Front:

@@ -10,10 +10,10 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
-#include "engine/base/Log.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
+#include "school/Classview.h"
 #include "shell/CommonClass.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameGlobals.h"
@@ -250,5 +250,5 @@ void Roadview::bus_return() {
 }
 
 void Roadview::class_redirect() {
-    engine::log("Roadview: Classview is not built yet; staying on the road");
+    replaceSceneOnce(Classview::createScene());
 }

@@ -9,8 +9,6 @@
 #include "skeleton/SkeletonNode.h"
 #include "toolkit/HelperFunctions.h"
 
-const char* const kFrontChildren[5] = {"", "Front_Boy_1", "Front_Boy_2", "Front_Girl_1", "Front_Girl_2"};
-const char* const kSideChildren[5] = {"", "Side_Boy_1", "Side_Boy_2", "Side_Girl_1", "Side_Girl_2"};
 
 namespace {
 
@@ -32,12 +30,6 @@ const char* const kGirlNightSlots[] = {"N_Shirt",    "Up_Slivs",      "N_Up_Leg"
                                        "Down_Slivs", "N_Shirt_Corle", "N_Shoes_2", "N_Shoes"};
 
 }  // namespace
-
-skeleton::SkeletonNode* createNamedSkeleton(engine::Node* parent, const std::string& name, float scale,
-                                            const engine::Vec2& point, int z) {
-    return createSkeletonAnimation(parent, (name + ".json").c_str(), (name + ".atlas").c_str(), scale, point,
-                                   z);
-}
 
 void hideMorningClothes(skeleton::SkeletonNode* frontChild) {
     for (const char* slot : kMorningSlots) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "engine/base/Vec2.h"
 
@@ -13,15 +12,9 @@ namespace skeleton {
 class SkeletonNode;
 }
 
-// Helpers the school day's scenes build their rooms and children with.
+// Helpers the school day's scenes build their rooms and children with (the children themselves come
+// from "home/ChildFigure.h").
 
-/// The children's skeleton base names, by character (or classmate) 1 to 4.
-extern const char* const kFrontChildren[5];
-extern const char* const kSideChildren[5];
-
-/// `createSkeletonAnimation` of "<name>.json" and "<name>.atlas".
-skeleton::SkeletonNode* createNamedSkeleton(engine::Node* parent, const std::string& name, float scale,
-                                            const engine::Vec2& point, int z);
 /// A child seen from the front in school clothes: the night clothes, bare legs, foam, dirt and wash basin
 /// of the morning are hidden.
 void hideMorningClothes(skeleton::SkeletonNode* frontChild);

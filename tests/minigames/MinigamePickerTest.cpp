@@ -9,6 +9,7 @@
 #include "minigames/MinigameStage.h"
 #include "minigames/Minigame_levelscreen.h"
 #include "minigames/Minigame_levelscreen2.h"
+#include "school/Libraryview.h"
 #include "toolkit/ParticleSetup.h"
 
 namespace {
@@ -165,16 +166,23 @@ TEST_F(LibraryPickerTest, TheBackKeyIsIgnoredWithinTwoSecondsOfATap) {
     EXPECT_EQ(game.countLogged("Libraryview"), 0);
 }
 
-TEST_F(LibraryPickerTest, TheWayBackToTheLibraryIsNotBuiltYet) {
+TEST_F(LibraryPickerTest, TheBackKeyFadesToANewLibraryAndTheBackButtonGoesThereAtOnce) {
     game.advance(1.0);
     game.back();
     game.step();
-    EXPECT_TRUE(game.logged("Minigame_levelscreen: Libraryview is not built yet"));
-    game.clearLog();
-    game.tap(onScreen(kBackButton));
+    EXPECT_EQ(stopAlls(), 1);
+    ASSERT_NE(fade(), nullptr);
     game.advance(1.1);
-    EXPECT_TRUE(game.logged("Minigame_levelscreen: Libraryview is not built yet"));
+    EXPECT_NE(game.runningLayer<Libraryview>(), nullptr);
+
+    picker = open<Minigame_levelscreen>();
+    game.advance(1.0);
+    game.tap(onScreen(kBackButton));
+    game.advance(0.95);
     EXPECT_EQ(game.runningLayer<Minigame_levelscreen>(), picker);
+    game.advance(0.1);
+    EXPECT_EQ(fade(), nullptr);
+    EXPECT_NE(game.runningLayer<Libraryview>(), nullptr);
 }
 
 }  // namespace

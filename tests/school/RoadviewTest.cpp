@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/nodes/Layer.h"
+#include "school/Classview.h"
 #include "school/Roadview.h"
 #include "school/SchoolStage.h"
 #include "shell/CommonClass.h"
@@ -16,7 +17,6 @@ const engine::Vec2 kBus{480, 300};
 // The school hint's point, on screen once the road has scrolled to the school end.
 const engine::Vec2 kSchool{566, 537};
 const engine::Vec2 kYes{359, 319};
-const char* const kClassroomLine = "Roadview: Classview is not built yet; staying on the road";
 const std::vector<std::string> kRideSounds = {"bus coming sound.mp3",
                                               "bus Idle.mp3",
                                               "bus run sound.mp3",
@@ -227,11 +227,11 @@ TEST_F(RoadviewTest, TheClassmatesRideToTheSchoolAndWalkIn) {
     EXPECT_NEAR(road->backKid[1]->getScale(), 0.15f, 0.001f);
     EXPECT_EQ(current(road->backKid[1], 0), "Walk");
     EXPECT_GT(road->backKid[4]->getNumberOfRunningActions(), 0u);
-    EXPECT_FALSE(game.logged(kClassroomLine));
-    runUntil(S + 5.6);
-    EXPECT_TRUE(game.logged(kClassroomLine));
-    // The ambience and the last run sound go on into the classroom, which stops them.
     EXPECT_TRUE(sounding("Outdoor Ambiance.mp3"));
+    // The classroom follows without a transition and stops what the ride left sounding.
+    runUntil(S + 5.52);
+    EXPECT_TRUE(runs<Classview>());
+    EXPECT_FALSE(sounding("Outdoor Ambiance.mp3"));
 }
 
 TEST_F(RoadviewTest, TheRideGoesOnBehindTheExitQuestionWhileTapsWait) {
@@ -314,7 +314,7 @@ TEST_F(RoadviewTest, LeavingInAnyPhaseLeavesNoRideSoundBehind) {
         for (const std::string& file : kRideSounds) {
             EXPECT_FALSE(sounding(file)) << file;
         }
-        EXPECT_FALSE(game.logged(kClassroomLine));
+        EXPECT_FALSE(sentScreen("Classview"));
     }
 }
 

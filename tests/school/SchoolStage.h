@@ -17,6 +17,11 @@
 #include "toolkit/PatternScene.h"
 #include "toolkit/TransitionRoundFade.h"
 
+/// A layer point of a scene squeezed to 0.85 about the window centre, where the child touches it.
+inline engine::Vec2 narrow(float x, float y) {
+    return {512.0f + 0.85f * (x - 512.0f), y};
+}
+
 /// The game launched as on a device, then a school scene opened directly with the globals the scene
 /// before it would leave.
 class SchoolStage : public ::testing::Test {
@@ -62,6 +67,16 @@ protected:
         }
         return false;
     }
+    /// Whether some scene sent the analytics screen "pebblewick : <className>" since the stage opened.
+    bool sentScreen(const std::string& className) {
+        for (const host::Call& call : game.host().calls()) {
+            if (call.method == "sendScreen" &&
+                call.args == std::vector<host::Arg>{"pebblewick : " + className}) {
+                return true;
+            }
+        }
+        return false;
+    }
     template <class Layer>
     bool runs() {
         return game.runningLayer<Layer>() != nullptr;
@@ -77,8 +92,6 @@ protected:
             << "hint at (" << point.x << ", " << point.y << ") misses its target";
     }
 
-    /// A layer point of a scene squeezed to 0.85 about the window centre, where the child touches it.
-    static engine::Vec2 narrow(float x, float y) { return {512.0f + 0.85f * (x - 512.0f), y}; }
 
     harness::GameHarness game;
     double opened = 0.0;
