@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "home/ChildFigure.h"
 #include "minigames/Minigame_levelscreen.h"
+#include "school/Canteenview.h"
 #include "school/SchoolFigures.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameGlobals.h"
@@ -196,5 +196,5 @@ void Libraryview::mini_redirect() {
 }
 
 void Libraryview::canteen_redirect() {
-    engine::log("Libraryview: Canteenview is not built yet; staying in the library");
+    replaceSceneOnce(TransitionRoundFade::create(kRoundFadeSeconds, Canteenview::createScene()));
 }

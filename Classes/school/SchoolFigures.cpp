@@ -9,7 +9,6 @@
 #include "skeleton/SkeletonNode.h"
 #include "toolkit/HelperFunctions.h"
 
-
 namespace {
 
 const char* const kMorningSlots[] = {"N_L_Sliv",

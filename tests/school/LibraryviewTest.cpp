@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "minigames/Minigame_levelscreen.h"
+#include "school/Canteenview.h"
 #include "school/Libraryview.h"
 #include "school/SchoolStage.h"
 #include "shell/CommonClass.h"
@@ -12,7 +13,6 @@ namespace {
 
 const engine::Vec2 kBook = narrow(534, 192);
 const engine::Vec2 kArrow = narrow(12, 235);
-const char* const kCanteenLine = "Libraryview: Canteenview is not built yet; staying in the library";
 
 class LibraryviewTest : public SchoolStage {
 protected:
@@ -91,7 +91,9 @@ TEST_F(LibraryviewTest, TheArrowShowsAfterASecondAndLeadsOn) {
     EXPECT_EQ(played("Tap button.mp3"), 1);
     EXPECT_FALSE(library->arrow->isVisible());
     game.advance(1.0);
-    EXPECT_TRUE(game.logged(kCanteenLine));
+    EXPECT_TRUE(fading());
+    game.advance(1.05);
+    EXPECT_TRUE(runs<Canteenview>());
     EXPECT_TRUE(inputOn());
 }
 
