@@ -605,10 +605,11 @@ void bottle(Sketch& s, const Box& b, const Look& look) {
         return;
     }
     if (top == "left") {
-        // Lying back with its mouth at the top-left, where its drops come out.
-        s.rect(b.sub(0.22, 0.2, 0.74, 0.78), c, 0.3);
-        s.poly(b, {{0.0, 0.0}, {0.2, 0.0}, {0.52, 0.24}, {0.26, 0.3}}, lighter(c, 0.3));
-        s.rect(b.sub(0.34, 0.5, 0.5, 0.24), lighter(c, 0.7), 0.2);
+        // Tipped to pour: its neck and mouth at the top-left, where its drops come out.
+        s.poly(b, {{0.16, 0.4}, {0.42, 0.22}, {0.16, 0.02}, {0.02, 0.12}}, lighter(c, 0.25));
+        s.rect(b.sub(0.2, 0.26, 0.76, 0.72), c, 0.3);
+        s.circle(b.x + b.w * 0.08, b.y + b.h * 0.06, std::min(b.w, b.h) * 0.07, darker(c, 0.8));
+        s.rect(b.sub(0.32, 0.5, 0.52, 0.26), lighter(c, 0.7), 0.2);
         return;
     }
     s.rect(b.sub(0.08, 0.3, 0.84, 0.68), c, 0.3);
@@ -866,11 +867,14 @@ void dirt(Sketch& s, const Box& b, const Look& look) {
     }
 }
 
+// Two legs stretched out in the bath, toes up at the right.
 void legs(Sketch& s, const Box& b, const Look& look) {
     const Rgba skin = look.color;
-    for (double y : {0.15, 0.55}) {
-        s.rect(b.sub(0.05, y, 0.72, 0.28), skin, 0.5);
-        s.oval(b.sub(0.7, y - 0.1, 0.2, 0.46), skin);
+    for (double y : {0.18, 0.58}) {
+        s.rect(b.sub(0.02, y, 0.74, 0.26), skin, 0.5);
+        s.oval(b.sub(0.7, y - 0.16, 0.16, 0.46), skin);
+        for (double t = 0; t < 4; ++t)
+            s.circle(b.x + b.w * (0.74 + 0.025 * t), b.y + b.h * (y - 0.15 + 0.02 * t), b.h * 0.035, skin);
     }
 }
 
@@ -1732,8 +1736,17 @@ void head(Sketch& s, const Box& b, const Look& look) {
 }
 
 // Hair on top of the head: a rounded cap with a fringe; "variant" "girl" adds longer sides, "view" "side"
-// lets it fall at the back (the left).
+// lets it fall at the back (the left), "view" "lying" puts the top of the head on the right.
 void hair(Sketch& s, const Box& b, const Look& look) {
+    if (textOf(look, "view") == "lying") {
+        s.from(b, 0.3, 0.02);
+        s.curve(b, 1.1, 0.0, 1.1, 1.0, 0.3, 0.98);
+        s.curve(b, 0.45, 0.8, 0.2, 0.65, 0.4, 0.5);
+        s.curve(b, 0.2, 0.35, 0.45, 0.2, 0.3, 0.02);
+        cairo_close_path(s.cr);
+        s.finish(look.color, true);
+        return;
+    }
     if (textOf(look, "view") == "side") {
         s.from(b, 0.92, 0.75);
         s.curve(b, 0.95, -0.1, 0, -0.1, 0.02, 1);
@@ -1757,12 +1770,28 @@ void hairBack(Sketch& s, const Box& b, const Look& look) {
     s.rect(b.sub(0.02, 0.02, 0.96, 0.96), look.color, 0.45);
 }
 
-// An arm from the shoulder down: rounded at both ends, the hand at its lower end.
+// An arm from the shoulder: rounded at both ends, the hand at its far end (the lower end, or the right
+// end of an arm lying along its box).
 void arm(Sketch& s, const Box& b, const Look& look) {
+    if (b.w > b.h) {
+        const double r = b.h / 2;
+        s.rect({b.x, b.y + b.h * 0.1, b.w - r * 0.8, b.h * 0.8}, look.color, 0.5);
+        s.circle(b.right() - r, b.y + r, r * 0.98, look.color);
+        s.rect({b.x + r * 0.4, b.y + b.h * 0.1, b.w - r * 2.2, b.h * 0.8}, look.color, 0.5, false);
+        return;
+    }
     const double r = b.w / 2;
     s.rect({b.x + b.w * 0.1, b.y, b.w * 0.8, b.h - r * 0.8}, look.color, 0.5);
     s.circle(b.x + r, b.bottom() - r, r * 0.98, look.color);
     s.rect({b.x + b.w * 0.1, b.y + r * 0.4, b.w * 0.8, b.h - r * 2.2}, look.color, 0.5, false);
+}
+
+// Two bunches of hair, one at each end of the box, for the girls' heads.
+void pigtails(Sketch& s, const Box& b, const Look& look) {
+    for (double x : {0.0, 0.68}) {
+        s.oval(b.sub(x, 0.1, 0.32, 0.8), look.color);
+        s.oval(b.sub(x + 0.1, 0.16, 0.12, 0.18), lighter(look.color, 0.3), false);
+    }
 }
 
 // A sleeve: rounded at its shoulder, open at its cuff.
@@ -1975,6 +2004,7 @@ const std::map<std::string, Routine>& routines() {
         {"hair", hair},
         {"hair-back", hairBack},
         {"arm", arm},
+        {"pigtails", pigtails},
         {"sleeve", sleeve},
         {"leg", leg},
         {"shoe", shoe},
