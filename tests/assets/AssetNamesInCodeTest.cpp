@@ -22,9 +22,10 @@ std::vector<std::string> assetLiterals(const std::string& source) {
     for (auto it = std::sregex_iterator(source.begin(), source.end(), literal); it != std::sregex_iterator();
          ++it) {
         const std::string text = (*it)[1];
-        // A placeholder in a comment ("<name>.json") names no file.
-        if (text.empty() || text[0] == '.' || text.find('<') != std::string::npos ||
-            !std::regex_match(text, assetName))
+        // A placeholder in a comment ("<name>.json") or the tail of a name built by joining pieces
+        // ("-shadow.png") names no file.
+        if (text.empty() || text[0] == '.' || text[0] == '-' || text[0] == '_' ||
+            text.find('<') != std::string::npos || !std::regex_match(text, assetName))
             continue;
         out.push_back(text);
     }
