@@ -1,7 +1,7 @@
 #include "playground/Hourseview.h"
 
-#include "engine/services/AudioEngine.h"
 #include "engine/services/Random.h"
+#include "home/ChildFigure.h"
 #include "playground/PlaygroundChildren.h"
 #include "playground/PlaygroundScenery.h"
 #include "shell/GameGlobals.h"
@@ -79,7 +79,7 @@ const RideScheme kHorse{
 
 void Hourseview::Create_PlayArea() {
     addScenery(this, kScenery);
-    playerSkeleton = createChildSkeleton(this, kRiders[checkedCharacter()], 0.9f, {504.0f, 141.0f}, 2);
+    playerSkeleton = createChild(this, kRiders[checkedCharacter()], 0.9f, {504.0f, 141.0f}, 2);
     playerSkeleton->setAnimation(kIdleTrack, "Idle", true);
     playerSkeleton->setScaleX(BtnScaleY * 0.9f);
     addCloseButton();
@@ -87,7 +87,7 @@ void Hourseview::Create_PlayArea() {
 }
 
 void Hourseview::Start_Vocal() {
-    engine::AudioEngine::getInstance()->playEffect("Yeahh Horse riding.mp3");
+    playEffectOnce("Yeahh Horse riding.mp3");
 }
 
 const RideScheme& Hourseview::rideScheme() const {

@@ -7,7 +7,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
+#include "home/ChildFigure.h"
 #include "playground/PlaygroundChildren.h"
 #include "playground/PlaygroundScenery.h"
 #include "shell/GameGlobals.h"
@@ -44,7 +44,7 @@ void JumpingView::Create_PlayArea() {
     trampoline = addSceneryPicture(this, kTrampoline);
     addSceneryPicture(this, kGrass);
 
-    playerSkeleton = createChildSkeleton(this, frontSkeleton(checkedCharacter()), 0.75f, {549.0f, 88.0f}, 2);
+    playerSkeleton = createChild(this, frontSkeletonName(checkedCharacter()), 0.75f, {549.0f, 88.0f}, 2);
     playerSkeleton->setScaleX(0.75f * BtnScaleY);
     playerSkeleton->setAnimation(kIdleTrack, "Idle", true);
     dressFrontChild(playerSkeleton);
@@ -62,7 +62,7 @@ void JumpingView::Create_PlayArea() {
 }
 
 void JumpingView::Start_Vocal() {
-    engine::AudioEngine::getInstance()->playEffect("Trampling.mp3");
+    playEffectOnce("Trampling.mp3");
 }
 
 bool JumpingView::onTouchesBegan(engine::Touch*, engine::Event*) {

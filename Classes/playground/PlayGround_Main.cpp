@@ -3,9 +3,9 @@
 #include <iterator>
 #include <utility>
 
-#include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
+#include "home/ChildFigure.h"
+#include "playground/BacktoHome.h"
 #include "playground/Hourseview.h"
 #include "playground/JumpingView.h"
 #include "playground/PlaygroundChildren.h"
@@ -13,15 +13,19 @@
 #include "playground/Seasawview.h"
 #include "playground/Slideview.h"
 #include "playground/Swingview.h"
+#include "school/SchoolFigures.h"
 #include "shell/GameGlobals.h"
 #include "skeleton/SkeletonNode.h"
 #include "toolkit/HelperFunctions.h"
+#include "toolkit/TransitionRoundFade.h"
 
 std::string char_name_side1[10] = {"", "Boy 1", "Boy 2", "Girl 1", "Girl 2", "", "", "", "", ""};
 
 const SceneSetup PlayGround_Main::setup{
     .className = "PlayGround_Main",
     .background = "playground_grass_bg.png",
+    .backKey = BackKey::ToScene,
+    .backTarget = &BacktoHome::createScene,
     .stopEffectsAtCreation = true,
 };
 
@@ -32,15 +36,12 @@ constexpr float kEquipmentRest = 1.0f;
 constexpr float kRideAfter = 0.5f;
 constexpr float kBackRest = 1.5f;
 constexpr float kHomeAfter = 1.0f;
-constexpr float kKeyRest = 1.0f;
+constexpr float kRoundFadeSeconds = 1.0f;
 
 const char* const kPlayerReactions[] = {"Happy_Eb", "Happy", "Idle_Eb", "Happy", "Happy"};
 const char* const kPartnerReactions[] = {"Ride_Fast_Happy", "Ride_Happy",        "Ride_Idle",
                                          "Ride_Idle_Eb",    "Ride_idle_to_slow", "Ride_mid_to_fast",
                                          "Ride_Happy",      "Ride_Happy"};
-// The side view's day clothes for a girl: no night clothes, shoes or boy's shorts.
-const char* const kGirlHiddenSlots[] = {"N_Shirt",       "Up_Slivs",  "N_Up_Leg", "N_Back_Leg", "Down_Slivs",
-                                        "N_Shirt_Corle", "N_Shoes_2", "N_Shoes",  "CHADDI_F"};
 
 struct HubPicture {
     SceneryPicture picture;
@@ -123,7 +124,7 @@ void PlayGround_Main::addPictures() {
 }
 
 void PlayGround_Main::addPlayer(int character) {
-    playerSkeleton = createChildSkeleton(this, sideSkeleton(character), 0.35f, {70.0f, 253.0f}, 2);
+    playerSkeleton = createChild(this, sideSkeletonName(character), 0.35f, {70.0f, 253.0f}, 2);
     playerSkeleton->setAnimation(kIdleTrack, "Idle", false);
     playerSkeleton->setScaleX(0.35f * BtnScaleY);
     engine::Sprite* shadow = createSprite(playerSkeleton, "Common_Shadow.png", 19.0f, 43.0f, -1);
@@ -131,9 +132,8 @@ void PlayGround_Main::addPlayer(int character) {
     HideSlot(playerSkeleton, "bag");
     HideSlot(playerSkeleton, "patta");
     if (character == 3 || character == 4) {
-        for (const char* slot : kGirlHiddenSlots) {
-            HideSlot(playerSkeleton, slot);
-        }
+        hideGirlNightClothes(playerSkeleton);
+        HideSlot(playerSkeleton, "CHADDI_F");
     }
 
     IdleCharacter idle;
@@ -145,8 +145,7 @@ void PlayGround_Main::addPlayer(int character) {
 }
 
 void PlayGround_Main::addSwingPartner() {
-    swingPartnerSkeleton =
-        createChildSkeleton(this, swingSkeleton(Which_Swingchar), 0.21f, {796.0f, 527.0f}, 2);
+    swingPartnerSkeleton = createChild(this, swingSkeleton(Which_Swingchar), 0.21f, {796.0f, 527.0f}, 2);
     swingPartnerSkeleton->setScaleX(0.21f * BtnScaleY);
     swingPartnerSkeleton->setAnimation(kIdleTrack, "PG_Fast_To_Mid", true);
     HideSlot(swingPartnerSkeleton, "swing");
@@ -154,8 +153,7 @@ void PlayGround_Main::addSwingPartner() {
 }
 
 void PlayGround_Main::addSeesawPartner() {
-    seesawPartnerSkeleton =
-        createChildSkeleton(this, sideSkeleton(Which_Seasawchar), 0.45f, {571.0f, 52.0f}, 2);
+    seesawPartnerSkeleton = createChild(this, sideSkeletonName(Which_Seasawchar), 0.45f, {571.0f, 52.0f}, 2);
     seesawPartnerSkeleton->setAnimation(kIdleTrack, "Ride_Idle_Eb", true);
     seesawPartnerSkeleton->setScaleX(0.45f * BtnScaleY);
 
@@ -168,7 +166,7 @@ void PlayGround_Main::addSeesawPartner() {
 }
 
 void PlayGround_Main::Start_Vocal() {
-    engine::AudioEngine::getInstance()->playEffect("Hello Students,It's Play Time.mp3");
+    playEffectOnce("Hello Students,It's Play Time.mp3");
 }
 
 // -- touches -------------------------------------------------------------------
@@ -199,16 +197,6 @@ bool PlayGround_Main::onTouchesBegan(engine::Touch*, engine::Event*) {
     return true;
 }
 
-void PlayGround_Main::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
-    if (keyCode != engine::KeyCode::Back || isBusy(background)) {
-        return;
-    }
-    engine::AudioEngine::getInstance()->stopAllEffects();
-    lockFor(background, kKeyRest);
-    backtohome();
-    Touch_Enable();
-}
-
 // -- navigation ------------------------------------------------------------------
 
 void PlayGround_Main::Start_animation() {
@@ -224,5 +212,5 @@ void PlayGround_Main::Start_animation() {
 }
 
 void PlayGround_Main::backtohome() {
-    engine::log("`BacktoHome` is not built yet");
+    replaceSceneOnce(TransitionRoundFade::create(kRoundFadeSeconds, BacktoHome::createScene()));
 }

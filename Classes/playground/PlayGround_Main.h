@@ -27,8 +27,6 @@ public:
     /// "Hello Students,It's Play Time.mp3".
     void Start_Vocal() override;
     bool onTouchesBegan(engine::Touch* touch, engine::Event* event) override;
-    /// Unless busy: all effects stop and the hub leaves for the bus ride home at once.
-    void onKeyReleased(engine::KeyCode keyCode, engine::Event* event) override;
 
     /// Pushes the ride of `selectedEquipment` with no transition; 0 or an unknown number does nothing.
     void Start_animation();

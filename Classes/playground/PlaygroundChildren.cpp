@@ -1,6 +1,7 @@
 #include "playground/PlaygroundChildren.h"
 
 #include "engine/base/Log.h"
+#include "school/SchoolFigures.h"
 #include "shell/GameGlobals.h"
 #include "skeleton/SkeletonNode.h"
 #include "toolkit/GameScene.h"
@@ -8,24 +9,7 @@
 
 namespace {
 
-const char* const kSideSkeletons[5] = {"", "Side_Boy_1", "Side_Boy_2", "Side_Girl_1", "Side_Girl_2"};
-const char* const kFrontSkeletons[5] = {"", "Front_Boy_1", "Front_Boy_2", "Front_Girl_1", "Front_Girl_2"};
 const char* const kSwingSkeletons[5] = {"", "Girl_Swing_1", "Girl_Swing_2", "Girl_Swing_1", "Girl_Swing_2"};
-
-const char* const kFrontHiddenSlots[] = {"N_L_Sliv",
-                                         "N_R_Sliv",
-                                         "N_Pent",
-                                         "N_Shirt",
-                                         "Character/L_Leg_WO_Shoes",
-                                         "Character/R_Leg_WO_Shoes",
-                                         "face-bubble",
-                                         "face-dirt",
-                                         "Teeth_foam",
-                                         "foam",
-                                         "foam2",
-                                         "foam3",
-                                         "foam4",
-                                         "wash-basin-1"};
 
 // The girl's clothes on a swing figure, and each figure's girl hair.
 const char* const kSwingGirlClothes[] = {"Character/L_Slivs", "Character/R_Slivs",   "Character/L_Leg",
@@ -74,14 +58,6 @@ int checkedSeasawchar() {
     return checkedClassmate(Which_Seasawchar, "Which_Seasawchar", seesawClassmateOf);
 }
 
-std::string sideSkeleton(int child) {
-    return kSideSkeletons[inTable(child)];
-}
-
-std::string frontSkeleton(int child) {
-    return kFrontSkeletons[inTable(child)];
-}
-
 std::string swingSkeleton(int child) {
     return kSwingSkeletons[inTable(child)];
 }
@@ -93,9 +69,7 @@ skeleton::SkeletonNode* createChildSkeleton(engine::Node* parent, const std::str
 }
 
 void dressFrontChild(skeleton::SkeletonNode* child) {
-    for (const char* slot : kFrontHiddenSlots) {
-        HideSlot(child, slot);
-    }
+    hideMorningClothes(child);
     HideSlotSubStr(child, "Bag");
 }
 

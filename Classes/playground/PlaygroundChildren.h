@@ -2,11 +2,6 @@
 
 #include <string>
 
-#include "engine/base/Vec2.h"
-
-namespace engine {
-class Node;
-}
 namespace skeleton {
 class SkeletonNode;
 }
@@ -23,17 +18,11 @@ int seesawClassmateOf(int character);
 int checkedSwingchar();
 int checkedSeasawchar();
 
-/// Skeleton base names: side view, front view and the swing figure (the boys wear the girls' swing
-/// figures with the girls' parts hidden).
-std::string sideSkeleton(int child);
-std::string frontSkeleton(int child);
+/// The swing figure's skeleton base name (the boys wear the girls' swing figures with the girls' parts
+/// hidden).
 std::string swingSkeleton(int child);
 
-/// The skeleton of the base name's JSON file and atlas, added at the scale (both axes), point and z.
-skeleton::SkeletonNode* createChildSkeleton(engine::Node* parent, const std::string& base, float scale,
-                                            const engine::Vec2& point, int z);
-
-/// A front view dressed for the playground: no night clothes, bare legs, bubbles, dirt, foam, basin or bag.
+/// A front view dressed for the playground: the school clothes, without the bag.
 void dressFrontChild(skeleton::SkeletonNode* child);
 /// A swing figure showing only the parts of the child who rides it.
 void dressSwingFigure(skeleton::SkeletonNode* figure, int child);

@@ -4,7 +4,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/AffineTransform.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
+#include "home/ChildFigure.h"
 #include "playground/PlaygroundChildren.h"
 #include "playground/PlaygroundScenery.h"
 #include "shell/GameGlobals.h"
@@ -61,13 +61,13 @@ void Seasawview::Create_PlayArea() {
     plank = addSceneryPicture(this, kPlank);
     addSceneryPicture(this, kPivotCap);
 
-    partnerSkeleton = createChildSkeleton(plank, sideSkeleton(checkedSeasawchar()), 0.65f, {86.0f, 22.0f}, 2);
+    partnerSkeleton = createChild(plank, sideSkeletonName(checkedSeasawchar()), 0.65f, {86.0f, 22.0f}, 2);
     partnerSkeleton->setAnimation(kRideTrack, "Ride_Idle_Eb", true);
     partnerSkeleton->setScaleX(0.65f * BtnScaleY);
 
     const int character = checkedCharacter();
     playerIsBoy = character <= 2;
-    playerSkeleton = createChildSkeleton(plank, sideSkeleton(character), 0.65f, {689.0f, 22.0f}, 2);
+    playerSkeleton = createChild(plank, sideSkeletonName(character), 0.65f, {689.0f, 22.0f}, 2);
     playerSkeleton->setScaleX(-0.65f);
     playerSkeleton->setAnimation(kRideTrack, "Ride_Idle_Eb", true);
     playerSkeleton->setScaleX(-0.65f * BtnScaleY);
@@ -76,7 +76,7 @@ void Seasawview::Create_PlayArea() {
 }
 
 void Seasawview::Start_Vocal() {
-    engine::AudioEngine::getInstance()->playEffect("Uhhhh, Seesaw.mp3");
+    playEffectOnce("Uhhhh, Seesaw.mp3");
 }
 
 // -- touches -------------------------------------------------------------------
@@ -118,7 +118,7 @@ void Seasawview::animation(float) {
     rock(next.halfSeconds);
     playerSkeleton->setAnimation(kRideTrack, next.animation, false);
     if (const char* effect = playerIsBoy ? next.boysEffect : next.girlsEffect) {
-        engine::AudioEngine::getInstance()->playEffect(effect);
+        playEffectOnce(effect);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "engine/actions/Show.h"
 #include "engine/base/Rect.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
+#include "home/ChildFigure.h"
 #include "playground/PlaygroundChildren.h"
 #include "playground/PlaygroundScenery.h"
 #include "shell/CommonClass.h"
@@ -65,7 +65,7 @@ const char* const kReactions[] = {"Idle_Eb", "lookarround_Happy", "Happy", "Left
 void Slideview::Create_PlayArea() {
     addScenery(this, kScenery);
 
-    playerSkeleton = createChildSkeleton(this, frontSkeleton(checkedCharacter()), 0.35f, kFoot, 2);
+    playerSkeleton = createChild(this, frontSkeletonName(checkedCharacter()), 0.35f, kFoot, 2);
     IdleCharacter idle;
     idle.skeleton = playerSkeleton;
     idle.reactions.assign(std::begin(kReactions), std::end(kReactions));
@@ -84,7 +84,7 @@ void Slideview::Create_PlayArea() {
 }
 
 void Slideview::Start_Vocal() {
-    engine::AudioEngine::getInstance()->playEffect("Yeaa Slide.mp3");
+    playEffectOnce("Yeaa Slide.mp3");
 }
 
 void Slideview::showUi() {

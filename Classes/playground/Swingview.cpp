@@ -1,8 +1,8 @@
 #include "playground/Swingview.h"
 
 #include "engine/base/Rect.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/Random.h"
+#include "home/ChildFigure.h"
 #include "playground/PlaygroundChildren.h"
 #include "playground/PlaygroundScenery.h"
 #include "shell/GameGlobals.h"
@@ -81,14 +81,14 @@ void Swingview::Create_PlayArea() {
     addScenery(this, kScenery);
 
     const int character = checkedCharacter();
-    playerSkeleton = createChildSkeleton(this, swingSkeleton(character), 0.6f, {650.0f, 78.0f}, 2);
+    playerSkeleton = createChild(this, swingSkeleton(character), 0.6f, {650.0f, 78.0f}, 2);
     playerSkeleton->setScaleX(BtnScaleY * 0.6f);
     playerSkeleton->setAnimation(kIdleTrack, "PG_Idle", true);
     dressSwingFigure(playerSkeleton, character);
 
     const int partner = checkedSwingchar();
     const float partnerX = 2.0f * static_cast<float>(187 + I5_Width);
-    partnerSkeleton = createChildSkeleton(this, swingSkeleton(partner), 0.6f, {partnerX, 80.0f}, 2);
+    partnerSkeleton = createChild(this, swingSkeleton(partner), 0.6f, {partnerX, 80.0f}, 2);
     partnerSkeleton->setAnimation(kIdleTrack, "PG_Slow", true);
     partnerSkeleton->setScaleX(BtnScaleY * 0.6f);
     HideSlot(partnerSkeleton, "swing");
@@ -99,7 +99,7 @@ void Swingview::Create_PlayArea() {
 }
 
 void Swingview::Start_Vocal() {
-    engine::AudioEngine::getInstance()->playEffect("Swing.mp3");
+    playEffectOnce("Swing.mp3");
 }
 
 const RideScheme& Swingview::rideScheme() const {

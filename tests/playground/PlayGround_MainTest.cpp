@@ -5,6 +5,7 @@
 
 #include "engine/EventDispatcher.h"
 #include "engine/KeyCode.h"
+#include "playground/BacktoHome.h"
 #include "playground/PlayGround_Main.h"
 #include "playground/PlaygroundStage.h"
 #include "shell/GameGlobals.h"
@@ -22,7 +23,10 @@ const engine::Vec2 kSwing{830.0f, 637.0f};
 const engine::Vec2 kHorse{243.0f, 161.0f};
 const engine::Vec2 kToy{690.0f, 433.0f};
 
-class HubTest : public PlaygroundStage {};
+class HubTest : public PlaygroundStage {
+protected:
+    TransitionRoundFade* fade() { return dynamic_cast<TransitionRoundFade*>(game.runningScene()); }
+};
 
 TEST_F(HubTest, OpensSilencingWhatPlayedBeforeAndLoopsTheGardenAmbience) {
     engine::AudioEngine::getInstance()->playEffect("Outdoor Ambiance.mp3", true);
@@ -112,9 +116,14 @@ TEST_F(HubTest, TheBackButtonLeavesForTheRideHomeASecondAfterTheTap) {
     game.tap(kBack);
     EXPECT_EQ(played("Other button.mp3"), 1);
     game.advance(0.95);
-    EXPECT_FALSE(game.logged("`BacktoHome` is not built yet"));
+    EXPECT_EQ(fade(), nullptr);
+    EXPECT_TRUE(sounding("kids garden ambience.mp3"));
     game.advance(0.1);
-    EXPECT_TRUE(game.logged("`BacktoHome` is not built yet"));
+    EXPECT_NE(fade(), nullptr);
+    // The hub's ambience is its own: it ends as the hub leaves.
+    EXPECT_FALSE(sounding("kids garden ambience.mp3"));
+    game.advance(1.1);
+    EXPECT_NE(game.runningLayer<BacktoHome>(), nullptr);
 }
 
 TEST_F(HubTest, ABackButtonTapKeepsTheHubBusyUntilItLeaves) {
@@ -144,11 +153,14 @@ TEST_F(HubTest, BackKeyIsDeadForASecondThenSilencesTheHubAndLeaves) {
     EXPECT_TRUE(sounding("kids garden ambience.mp3"));
     EXPECT_FALSE(isBusy(hub->background));
     game.advance(0.2);
-    game.clearLog();
     game.back();
     EXPECT_FALSE(sounding("kids garden ambience.mp3"));
-    EXPECT_TRUE(game.logged("`BacktoHome` is not built yet"));
+    EXPECT_TRUE(isBusy(hub->background));
     EXPECT_TRUE(game.director()->getEventDispatcher()->isEnabled());
+    game.step();
+    EXPECT_NE(fade(), nullptr);
+    game.advance(1.1);
+    EXPECT_NE(game.runningLayer<BacktoHome>(), nullptr);
 }
 
 TEST_F(HubTest, TheHubIsFoundAsItWasLeftWhenARidePops) {
