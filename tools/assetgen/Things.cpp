@@ -127,6 +127,19 @@ public:
         trace(f, points);
         cairo_close_path(cr);
     }
+    // A five-pointed star filling the frame.
+    void starPath(const Box& f) const {
+        polyPath(f, {{0.5, 0},
+                     {0.62, 0.36},
+                     {1, 0.38},
+                     {0.7, 0.6},
+                     {0.8, 1},
+                     {0.5, 0.78},
+                     {0.2, 1},
+                     {0.3, 0.6},
+                     {0, 0.38},
+                     {0.38, 0.36}});
+    }
     void poly(const Box& f, std::initializer_list<Pt> points, const Rgba& c, bool outline = true) const {
         polyPath(f, points);
         finish(c, outline);
@@ -1286,6 +1299,28 @@ void seesaw(Sketch& s, const Box& b, const Look& look) {
     s.rect(b.sub(0.88, 0.22, 0.04, 0.2), darker(look.color), 0.3);
 }
 
+// The stand a seesaw's plank turns on: an A-frame in the lower half, under the pivot at the centre.
+void stand(Sketch& s, const Box& b, const Look& look) {
+    s.poly(b, {{0.5, 0.48}, {0.92, 0.96}, {0.08, 0.96}}, look.color);
+    s.rect(b.sub(0.02, 0.92, 0.96, 0.08), darker(look.color, 0.8), 0.3);
+}
+
+// A plain shape a child names: "variant" circle, triangle, square or star.
+void shape(Sketch& s, const Box& b, const Look& look) {
+    const std::string variant = textOf(look, "variant", "circle");
+    const Box f = b.sub(0.06, 0.06, 0.88, 0.88);
+    if (variant == "triangle") {
+        s.poly(f, {{0.5, 0.02}, {0.98, 0.96}, {0.02, 0.96}}, look.color);
+    } else if (variant == "square") {
+        s.rect(f.sub(0.06, 0.06, 0.88, 0.88), look.color, 0.08);
+    } else if (variant == "star") {
+        s.starPath(f);
+        s.finish(look.color, true);
+    } else {
+        s.oval(f, look.color);
+    }
+}
+
 void plank(Sketch& s, const Box& b, const Look& look) {
     s.rect(b.sub(0.0, 0.2, 1, 0.6), look.color, 0.4);
 }
@@ -1603,16 +1638,7 @@ void flag(Sketch& s, const Box& b, const Look& look) {
             s.rect(card.sub(p.x - 0.06, p.y - 0.08, 0.12, 0.16), ink, 0.1, false);
     } else if (code == "cn") {
         bands(false, {red});
-        s.polyPath(card.sub(0.08, 0.12, 0.24, 0.36), {{0.5, 0},
-                                                      {0.62, 0.36},
-                                                      {1, 0.38},
-                                                      {0.7, 0.6},
-                                                      {0.8, 1},
-                                                      {0.5, 0.78},
-                                                      {0.2, 1},
-                                                      {0.3, 0.6},
-                                                      {0, 0.38},
-                                                      {0.38, 0.36}});
+        s.starPath(card.sub(0.08, 0.12, 0.24, 0.36));
         s.finish(yellow, false);
     } else if (code == "ar") {
         bands(false, {green});
@@ -1976,6 +2002,8 @@ const std::map<std::string, Routine>& routines() {
         {"trampoline", trampoline},
         {"seesaw", seesaw},
         {"plank", plank},
+        {"stand", stand},
+        {"shape", shape},
         {"spring-horse", springHorse},
         {"ball", ball},
         {"balloon", balloon},
