@@ -9,12 +9,13 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
-#include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "home/ChildFigure.h"
 #include "home/WalkSteps.h"
 #include "playground/PlayGround_Main.h"
+#include "school/CanteenCornerview.h"
+#include "school/CanteenEatView.h"
 #include "school/CanteenMeal.h"
 #include "school/SchoolFigures.h"
 #include "shell/CommonClass.h"
@@ -247,12 +248,12 @@ void Canteenview::walkOut() {
 // -- navigation ------------------------------------------------------------------
 
 void Canteenview::Corner_redirect() {
-    engine::log("Canteenview: CanteenCornerview is not built yet; staying in the hall");
+    pushSceneOnce(CanteenCornerview::createScene());
 }
 
 void Canteenview::Eatview_redirect() {
     scheduleUpdate();
-    engine::log("Canteenview: CanteenEatView is not built yet; staying in the hall");
+    pushSceneOnce(CanteenEatView::createScene());
 }
 
 void Canteenview::play_redirect() {

@@ -3,6 +3,8 @@
 
 #include "engine/nodes/Sprite.h"
 #include "playground/PlayGround_Main.h"
+#include "school/CanteenCornerview.h"
+#include "school/CanteenEatView.h"
 #include "school/Canteenview.h"
 #include "school/SchoolStage.h"
 #include "shell/CommonClass.h"
@@ -11,8 +13,6 @@
 namespace {
 
 const engine::Vec2 kMenu = narrow(-33, 716);
-const char* const kCounterLine = "Canteenview: CanteenCornerview is not built yet; staying in the hall";
-const char* const kCloseUpLine = "Canteenview: CanteenEatView is not built yet; staying in the hall";
 
 class CanteenviewTest : public SchoolStage {
 protected:
@@ -23,14 +23,21 @@ protected:
     }
     /// As the counter leaves it: a snack chosen, the counter popped.
     void counterDone(int snack) {
+        ASSERT_TRUE(runs<CanteenCornerview>());
         Which_foodSelect = snack;
         Is_DishDone = 1;
-        game.step();
+        popToTheHall();
     }
     /// As the close-up leaves it: the snack eaten, the close-up popped.
     void closeUpDone() {
+        ASSERT_TRUE(runs<CanteenEatView>());
         Is_canteenEatDone = 1;
-        game.step();
+        popToTheHall();
+    }
+    /// The pop takes effect at the next frame, and the hall runs its watch in the frame after.
+    void popToTheHall() {
+        game.director()->popScene();
+        game.step(2);
     }
     static std::vector<std::string> queue(skeleton::SkeletonNode* body) {
         std::vector<std::string> names;
@@ -73,9 +80,9 @@ TEST_F(CanteenviewTest, TheChildWalksUpToTheCounterOfAReadyHall) {
     EXPECT_EQ(hall->getChildByTag(kExitQuestionTag), nullptr);
     runUntil(6.05);
     EXPECT_EQ(hall->walkingPlayer->getPosition(), (engine::Vec2{700, 162}));
-    EXPECT_FALSE(game.logged(kCounterLine));
+    EXPECT_TRUE(runs<Canteenview>());
     runUntil(6.15);
-    EXPECT_TRUE(game.logged(kCounterLine));
+    EXPECT_TRUE(runs<CanteenCornerview>());
 }
 
 TEST_F(CanteenviewTest, TheTrayCarriesTheChosenSnackToTheTableOnce) {
@@ -102,12 +109,14 @@ TEST_F(CanteenviewTest, TheTrayCarriesTheChosenSnackToTheTableOnce) {
         EXPECT_EQ(hall->seatedPlayer->getOpacity(), 255);
         EXPECT_TRUE(hall->plate->isVisible());
         EXPECT_TRUE(hall->snackOnPlate->isVisible());
-        game.clearLog();
+        // (The walk-in's last footstep, held under the counter, plays 0.3 s after the pop.)
+        EXPECT_EQ(playedSince("Boy 1_Walk_Step_2.mp3", carried + 0.5), 2);
         game.advance(1.0);
-        EXPECT_TRUE(game.logged(kCloseUpLine));
+        EXPECT_TRUE(runs<CanteenEatView>());
         // Acted on and cleared in the same frame, the tray was carried once: four footsteps, not eight.
+        game.director()->popScene();
         game.advance(2.0);
-        EXPECT_EQ(playedSince("Boy 1_Walk_Step_2.mp3", carried + 0.9), 4);
+        EXPECT_EQ(playedSince("Boy 1_Walk_Step_2.mp3", carried + 0.5), 4);
     }
 }
 
@@ -116,10 +125,11 @@ TEST_F(CanteenviewTest, TheMenuButtonRestsUntilTheCloseUp) {
     runUntil(6.2);
     counterDone(2);
     game.advance(2.0);
-    game.tap(kMenu);
-    game.advance(3.0);
-    EXPECT_TRUE(runs<Canteenview>());
     EXPECT_TRUE(hall->commonLayer->menuButton->isVisible());
+    game.tap(kMenu);
+    game.advance(1.5);
+    EXPECT_TRUE(runs<Canteenview>());
+    EXPECT_EQ(played("Other button.mp3"), 0);
 }
 
 TEST_F(CanteenviewTest, ASnackOutOfRangeBuildsNoPicture) {

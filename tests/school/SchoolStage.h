@@ -42,6 +42,20 @@ protected:
         return game.runningLayer<Layer>();
     }
 
+    /// Pushes a new scene of the class over a plain scene (where a pop lands) and runs its first frame.
+    template <class Layer>
+    Layer* push() {
+        below = engine::Scene::create();
+        game.director()->replaceScene(below);
+        game.step();
+        game.host().clear();
+        game.audio().clearCalls();
+        game.director()->pushScene(Layer::createScene());
+        game.step();
+        opened = game.now();
+        return game.runningLayer<Layer>();
+    }
+
     /// Seconds since the scene opened.
     double sinceOpening() const { return game.now() - opened; }
     /// Steps on until `seconds` after the scene opened.
@@ -92,7 +106,8 @@ protected:
             << "hint at (" << point.x << ", " << point.y << ") misses its target";
     }
 
-
     harness::GameHarness game;
     double opened = 0.0;
+    /// The plain scene under a pushed one.
+    engine::Scene* below = nullptr;
 };
