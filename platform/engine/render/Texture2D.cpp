@@ -38,6 +38,26 @@ Texture2D* Texture2D::createWithPixels(int pixelsWide, int pixelsHigh, std::vect
     return texture;
 }
 
+Texture2D* Texture2D::createDeferred(int pixelsWide, int pixelsHigh,
+                                     std::function<std::vector<std::uint8_t>()> decode) {
+    Texture2D* texture = create(pixelsWide, pixelsHigh);
+    texture->m_decode = std::move(decode);
+    return texture;
+}
+
+const std::vector<std::uint8_t>& Texture2D::getPixels() const {
+    if (m_decode) {
+        // Taken out first, so a decoder that reads the texture sees it without pixels, not a loop.
+        const auto decode = std::move(m_decode);
+        m_decode = nullptr;
+        std::vector<std::uint8_t> rgba = decode();
+        if (sizeMatches(m_pixelsWide, m_pixelsHigh, rgba)) {
+            m_pixels = std::move(rgba);
+        }
+    }
+    return m_pixels;
+}
+
 Size Texture2D::getContentSize() const {
     return {static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh)};
 }
@@ -49,6 +69,7 @@ bool Texture2D::setPixels(int pixelsWide, int pixelsHigh, std::vector<std::uint8
     m_pixelsWide = pixelsWide > 0 ? pixelsWide : 0;
     m_pixelsHigh = pixelsHigh > 0 ? pixelsHigh : 0;
     m_pixels = std::move(rgba);
+    m_decode = nullptr;
     ++m_version;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ public:
     /// A texture holding a copy of `rgba` (pixelsWide * pixelsHigh * 4 bytes, not premultiplied);
     /// null when the buffer has the wrong size.
     static Texture2D* createWithPixels(int pixelsWide, int pixelsHigh, std::vector<std::uint8_t> rgba);
+    /// A texture of the given size whose pixels `decode` makes when they are first asked for, so a run
+    /// that draws nothing decodes nothing. What `decode` gives must hold pixelsWide * pixelsHigh * 4
+    /// bytes; anything else leaves the texture without pixels.
+    static Texture2D* createDeferred(int pixelsWide, int pixelsHigh,
+                                     std::function<std::vector<std::uint8_t>()> decode);
 
     int getPixelsWide() const { return m_pixelsWide; }
     int getPixelsHigh() const { return m_pixelsHigh; }
@@ -28,9 +34,10 @@ public:
     std::uint64_t getId() const { return m_id; }
     /// Grows whenever the pixels change, so a renderer knows to upload them again.
     std::uint64_t getVersion() const { return m_version; }
-    bool hasPixels() const { return !m_pixels.empty(); }
-    /// The RGBA8 pixels, empty when the texture has none.
-    const std::vector<std::uint8_t>& getPixels() const { return m_pixels; }
+    /// True when the texture has pixels, or will have them once asked for.
+    bool hasPixels() const { return !m_pixels.empty() || m_decode != nullptr; }
+    /// The RGBA8 pixels (decoded now if they were deferred), empty when the texture has none.
+    const std::vector<std::uint8_t>& getPixels() const;
     /// Replaces size and pixels (an empty buffer drops them); false and unchanged when the buffer's size
     /// does not match.
     bool setPixels(int pixelsWide, int pixelsHigh, std::vector<std::uint8_t> rgba);
@@ -49,7 +56,8 @@ private:
     std::uint64_t m_id = 0;
     std::uint64_t m_version = 0;
     bool m_premultipliedAlpha = false;
-    std::vector<std::uint8_t> m_pixels;
+    mutable std::vector<std::uint8_t> m_pixels;
+    mutable std::function<std::vector<std::uint8_t>()> m_decode;  ///< pending until the pixels are needed
     std::string m_path;
 };
 

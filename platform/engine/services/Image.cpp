@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "engine/services/FileUtils.h"
 
@@ -18,29 +20,64 @@ Image::Image(int width, int height, std::vector<uint8_t> rgba) {
     }
 }
 
-std::optional<Image> Image::decodePng(std::string_view bytes, std::string* error) {
-    png_image png;
+namespace {
+
+// Reads the header; null on success, else why the bytes cannot be a picture (the image is freed then).
+const char* beginRead(png_image& png, std::string_view bytes) {
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    auto fail = [&](const char* what) -> std::optional<Image> {
-        if (error) {
-            *error = (png.warning_or_error & PNG_IMAGE_ERROR) ? std::string(png.message) : std::string(what);
-        }
-        png_image_free(&png);
-        return std::nullopt;
-    };
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        return fail("not a PNG");
+        return "not a PNG";
     }
-    if (png.width == 0 || png.height == 0 || int64_t(png.width) * png.height > maxPixels) {
-        return fail("picture too large");
+    if (png.width == 0 || png.height == 0 || int64_t(png.width) * png.height > Image::maxPixels) {
+        return "picture too large";
     }
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
-        return fail("broken PNG data");
+    return nullptr;
+}
+
+// The reason libpng gave, else `what`; frees the image.
+std::string failure(png_image& png, const char* what) {
+    std::string reason =
+        (png.warning_or_error & PNG_IMAGE_ERROR) ? std::string(png.message) : std::string(what);
+    png_image_free(&png);
+    return reason;
+}
+
+}  // namespace
+
+std::optional<Image> Image::decodePng(std::string_view bytes, std::string* error) {
+    png_image png;
+    const char* problem = beginRead(png, bytes);
+    std::vector<uint8_t> rgba;
+    if (problem == nullptr) {
+        png.format = PNG_FORMAT_RGBA;
+        rgba.resize(PNG_IMAGE_SIZE(png));
+        if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
+            problem = "broken PNG data";
+        }
+    }
+    if (problem != nullptr) {
+        const std::string reason = failure(png, problem);
+        if (error) {
+            *error = reason;
+        }
+        return std::nullopt;
     }
     return Image(int(png.width), int(png.height), std::move(rgba));
+}
+
+std::optional<Image::PngSize> Image::readPngSize(std::string_view bytes, std::string* error) {
+    png_image png;
+    if (const char* problem = beginRead(png, bytes)) {
+        const std::string reason = failure(png, problem);
+        if (error) {
+            *error = reason;
+        }
+        return std::nullopt;
+    }
+    const PngSize size{int(png.width), int(png.height)};
+    png_image_free(&png);
+    return size;
 }
 
 std::optional<std::string> Image::encodePng(bool withAlpha) const {
@@ -50,9 +87,9 @@ std::optional<std::string> Image::encodePng(bool withAlpha) const {
     std::vector<uint8_t> rgb;
     const uint8_t* pixels = m_rgba.data();
     if (!withAlpha) {
-        rgb.reserve(size_t(m_width) * m_height * 3);
-        for (size_t i = 0; i < m_rgba.size(); i += 4) {
-            rgb.insert(rgb.end(), m_rgba.begin() + i, m_rgba.begin() + i + 3);
+        rgb.resize(size_t(m_width) * m_height * 3);
+        for (size_t from = 0, to = 0; from < m_rgba.size(); from += 4, to += 3) {
+            std::copy_n(&m_rgba[from], 3, &rgb[to]);
         }
         pixels = rgb.data();
     }
@@ -62,18 +99,24 @@ std::optional<std::string> Image::encodePng(bool withAlpha) const {
     png.width = png_uint_32(m_width);
     png.height = png_uint_32(m_height);
     png.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels, 0, nullptr)) {
-        png_image_free(&png);
-        return std::nullopt;
+    // Screenshots and shared pictures are written once and soon replaced: speed matters more than the
+    // last tenth of their size (five times faster, a tenth larger).
+    png.flags = PNG_IMAGE_FLAG_FAST;
+    // One pass into a buffer that no compression outcome can overflow, rather than a first pass only to
+    // learn the size; a size the bound got wrong (it may wrap on 32-bit systems) is retried once.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
+        const png_alloc_size_t room = size;
+        if (buffer && png_image_write_to_memory(&png, buffer.get(), &size, 0, pixels, 0, nullptr)) {
+            return std::string(buffer.get(), size);
+        }
+        if (!buffer || size <= room) {
+            break;
+        }
     }
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, pixels, 0, nullptr)) {
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    out.resize(size);
-    return out;
+    png_image_free(&png);
+    return std::nullopt;
 }
 
 bool Image::saveToFile(const std::string& path, bool withAlpha, std::string* error) const {

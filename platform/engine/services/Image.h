@@ -18,6 +18,13 @@ public:
     /// Decodes a PNG of any colour type into RGBA; nothing (and the reason in `error`) when it is broken
     /// or larger than `maxPixels`.
     static std::optional<Image> decodePng(std::string_view bytes, std::string* error = nullptr);
+    struct PngSize {
+        int width = 0;
+        int height = 0;
+    };
+    /// The size a PNG's header gives, without decoding its pixels; nothing (and the reason in `error`)
+    /// when the header is broken or the picture larger than `maxPixels`.
+    static std::optional<PngSize> readPngSize(std::string_view bytes, std::string* error = nullptr);
     /// The PNG file's bytes; without alpha the pixels are written as RGB.
     std::optional<std::string> encodePng(bool withAlpha) const;
     /// Writes the PNG through a temporary file renamed over `path`; false (reason in `error`) on failure.

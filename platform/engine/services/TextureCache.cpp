@@ -19,25 +19,31 @@ std::unique_ptr<TextureCache>& instanceSlot() {
 constexpr const char* placeholderPath = "<missing picture>";
 
 // Magenta and black squares: nothing in the game looks like it, so a missing picture shows at once.
-Texture2D* makePlaceholder() {
-    constexpr int size = TextureCache::placeholderSize;
-    std::vector<uint8_t> rgba(size_t(size) * size * 4);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
+std::vector<uint8_t> checkerboard(int wide, int high) {
+    std::vector<uint8_t> rgba(size_t(wide) * size_t(high) * 4);
+    for (int y = 0; y < high; ++y) {
+        for (int x = 0; x < wide; ++x) {
             const bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
-            uint8_t* p = &rgba[(size_t(y) * size + x) * 4];
+            uint8_t* p = &rgba[(size_t(y) * size_t(wide) + size_t(x)) * 4];
             p[0] = magenta ? 255 : 0;
             p[1] = 0;
             p[2] = magenta ? 255 : 0;
             p[3] = 255;
         }
     }
-    Texture2D* texture = Texture2D::createWithPixels(size, size, std::move(rgba));
+    return rgba;
+}
+
+Texture2D* makePlaceholder() {
+    constexpr int size = TextureCache::placeholderSize;
+    Texture2D* texture = Texture2D::createWithPixels(size, size, checkerboard(size, size));
     texture->setPath(placeholderPath);
     return texture;
 }
 
-Texture2D* decodePicture(const std::string& file) {
+// The picture's size comes from its header at once; its pixels are decoded when something first needs
+// them (drawing, a render texture), which a headless run that draws nothing never does.
+Texture2D* readPicture(const std::string& file) {
     std::string error;
     auto bytes = FileUtils::getInstance()->getContents(file, &error);
     if (!bytes) {
@@ -45,15 +51,24 @@ Texture2D* decodePicture(const std::string& file) {
         log(LogLevel::Error, "TextureCache", "[%s] %s; showing a placeholder", file.c_str(), why.c_str());
         return nullptr;
     }
-    auto image = Image::decodePng(*bytes, &error);
-    if (!image) {
+    const auto size = Image::readPngSize(*bytes, &error);
+    if (!size) {
         log(LogLevel::Error, "TextureCache", "[%s] cannot be decoded (%s); showing a placeholder",
             file.c_str(), error.c_str());
         return nullptr;
     }
-    const int wide = image->getWidth();
-    const int high = image->getHeight();
-    Texture2D* texture = Texture2D::createWithPixels(wide, high, std::vector<uint8_t>(image->getData()));
+    const int wide = size->width;
+    const int high = size->height;
+    Texture2D* texture = Texture2D::createDeferred(wide, high, [file, wide, high, png = std::move(*bytes)] {
+        std::string why;
+        if (auto image = Image::decodePng(png, &why)) {
+            return std::vector<uint8_t>(image->getData());
+        }
+        // NOTE: a picture broken past its header only shows when it is drawn.
+        log(LogLevel::Error, "TextureCache", "[%s] cannot be decoded (%s); showing a placeholder",
+            file.c_str(), why.c_str());
+        return checkerboard(wide, high);
+    });
     texture->setPath(file);
     return texture;
 }
@@ -79,7 +94,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (Texture2D* cached = getTextureForKey(file)) {
         return cached;
     }
-    Texture2D* texture = decodePicture(file);
+    Texture2D* texture = readPicture(file);
     if (!texture) {
         texture = makePlaceholder();
     }

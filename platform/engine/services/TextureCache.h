@@ -19,9 +19,11 @@ public:
     /// Drops the cache (tests call this between cases).
     static void destroyInstance();
 
-    /// The texture for the PNG file, decoded on first use. A file that is missing or cannot be decoded
-    /// logs one line and gives a placeholder (a 64 x 64 magenta and black checkerboard, cached under the
-    /// name like a picture) so the scene goes on and the fault shows; the result is never null.
+    /// The texture for the PNG file, read on first use: its size at once, its pixels when they are first
+    /// needed. A file that is missing or whose header cannot be read logs one line and gives a placeholder
+    /// (a 64 x 64 magenta and black checkerboard, cached under the name like a picture) so the scene goes
+    /// on and the fault shows; the result is never null. Pixels broken past the header log when they are
+    /// needed and show the checkerboard at the picture's size.
     Texture2D* addImage(const std::string& file);
     /// Puts a texture under a name (tests make pictures in memory this way); replaces an earlier one.
     void addTexture(const std::string& name, Texture2D* texture);

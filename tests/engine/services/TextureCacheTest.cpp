@@ -28,6 +28,10 @@ protected:
         rgba[rgba.size() - 1] = 255;
         assets.write("Badview_bad.png", engine::Image(37, 21, rgba).encodePng(true).value());
         assets.write("broken.png", "\x89PNG\r\n\x1a\nnot really");
+        // A sound header and broken pixel data: the last bytes before the end chunk are the image data's.
+        std::string damaged = engine::Image(37, 21, rgba).encodePng(true).value();
+        damaged[damaged.size() - 20] ^= 0x5a;
+        assets.write("damaged.png", damaged);
         // Reading /proc/self/mem from its start is an I/O error.
         std::filesystem::create_symlink("/proc/self/mem", assets.path() + "unreadable.png");
     }
@@ -69,6 +73,21 @@ TEST_F(TextureCacheTest, MissingOrBrokenPicturesShowAPlaceholderAndLogOnce) {
         ASSERT_EQ(log.lines().size(), 1u) << name;
         EXPECT_NE(log.lines()[0].text.find(name), std::string::npos);
     }
+}
+
+TEST_F(TextureCacheTest, PixelsBrokenPastTheHeaderShowThePlaceholderWhenFirstNeeded) {
+    LogCapture log;
+    engine::Texture2D* texture = cache->addImage("damaged.png");
+    EXPECT_EQ(texture->getPixelsWide(), 37) << "the size comes from the header, before any decoding";
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_TRUE(log.lines().empty());
+
+    ASSERT_EQ(texture->getPixels().size(), 37u * 21 * 4);
+    EXPECT_EQ(texture->getPixels()[0], 255) << "magenta: red and blue";
+    EXPECT_EQ(texture->getPixels()[2], 255);
+    texture->getPixels();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("damaged.png"), std::string::npos);
 }
 
 TEST_F(TextureCacheTest, PurgingKeepsTexturesThatSomeoneStillHolds) {
