@@ -189,6 +189,15 @@ std::optional<AxisAlignedQuad> axisAlignedQuad(const SDL_Vertex* vertices, const
     return quad;
 }
 
+bool isOpaque(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            return false;
+        }
+    }
+    return !rgba.empty();
+}
+
 // A side of a copy cut to the target: the visible pixels, and the whole texels that cover them with the
 // pixels they land on (a cut texel reaches past the target's edge by less than its own size, and SDL cuts
 // that off).
@@ -380,47 +389,51 @@ void SdlRenderer::drawTriangles(const engine::TriangleBatch& batch) {
         return;
     }
 
-    SDL_Texture* texture = nullptr;
-    if (batch.texture != nullptr && batch.texture->hasPixels()) {
-        texture = textureFor(*batch.texture);
-        if (texture == nullptr) {
+    Sampler sampler;
+    sampler.blend = sdlBlendMode(batch.blend);
+    // Asking for the pixels decodes a picture read lazily; one that failed to decode has none.
+    if (batch.texture != nullptr && batch.texture->hasPixels() && !batch.texture->getPixels().empty()) {
+        const Uploaded* uploaded = textureFor(*batch.texture);
+        if (uploaded == nullptr) {
             return;
         }
-        SDL_SetTextureBlendMode(texture, sdlBlendMode(batch.blend));
+        sampler.texture = uploaded->texture;
+        sampler.wide = batch.texture->getPixelsWide();
+        sampler.high = batch.texture->getPixelsHigh();
+        sampler.opaque = uploaded->opaque;
     } else {
-        SDL_SetRenderDrawBlendMode(m_renderer, sdlBlendMode(batch.blend));
+        SDL_SetRenderDrawBlendMode(m_renderer, static_cast<SDL_BlendMode>(sampler.blend));
     }
     m_clipped.clear();
-    for (std::size_t t = 0; t < m_indices.size();) {
-        if (t + 6 <= m_indices.size() && copyQuad(texture, &m_indices[t])) {
-            t += 6;
-        } else {
+    // Quads come as pairs of triangles; a pair that is no rectangle goes to the triangles whole, so the
+    // pairs after it stay in step.
+    std::size_t t = 0;
+    for (; t + 6 <= m_indices.size(); t += 6) {
+        if (!copyQuad(sampler, &m_indices[t])) {
             addClippedTriangle(&m_indices[t]);
-            t += 3;
+            addClippedTriangle(&m_indices[t + 3]);
         }
     }
-    flushGeometry(texture);
+    if (t < m_indices.size()) {
+        addClippedTriangle(&m_indices[t]);
+    }
+    flushGeometry(sampler);
 }
 
-bool SdlRenderer::copyQuad(SDL_Texture* texture, const int* indices) {
-    int texWide = 1;
-    int texHigh = 1;
-    if (texture != nullptr) {
-        SDL_QueryTexture(texture, nullptr, nullptr, &texWide, &texHigh);
-    }
+bool SdlRenderer::copyQuad(const Sampler& sampler, const int* indices) {
+    const bool textured = sampler.texture != nullptr;
     const std::optional<AxisAlignedQuad> quad =
-        axisAlignedQuad(m_vertices.data(), indices, texture != nullptr, texWide, texHigh);
+        axisAlignedQuad(m_vertices.data(), indices, textured, sampler.wide, sampler.high);
     if (!quad) {
         return false;
     }
-    const bool textured = texture != nullptr;
     const std::optional<CopySpan> across = clipSpan(quad->x, m_space.pixelsWide, textured);
     const std::optional<CopySpan> down = clipSpan(quad->y, m_space.pixelsHigh, textured);
     if (!across || !down) {
         return true;  // wholly outside: nothing to draw
     }
     // What came before is drawn first, so the order of the batch holds.
-    flushGeometry(texture);
+    flushGeometry(sampler);
     ++m_counts.copies;
     const SDL_Color c = quad->colour;
     if (!textured) {
@@ -434,18 +447,21 @@ bool SdlRenderer::copyQuad(SDL_Texture* texture, const int* indices) {
                           down->texel1 - down->texel0};
     const SDL_FRect destination{across->pixel0, down->pixel0, across->pixel1 - across->pixel0,
                                 down->pixel1 - down->pixel0};
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
     const int flip = (across->flipped ? SDL_FLIP_HORIZONTAL : 0) | (down->flipped ? SDL_FLIP_VERTICAL : 0);
+    // Blending a fully opaque picture at full opacity overwrites what is below: SDL's plain copy does that
+    // many times faster.
+    const bool overwrites =
+        sampler.opaque && c.a == 255 && sampler.blend == SDL_BLENDMODE_BLEND && flip == SDL_FLIP_NONE;
+    SDL_SetTextureBlendMode(sampler.texture,
+                            overwrites ? SDL_BLENDMODE_NONE : static_cast<SDL_BlendMode>(sampler.blend));
+    SDL_SetTextureColorMod(sampler.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(sampler.texture, c.a);
     if (flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(m_renderer, texture, &source, &destination);
+        SDL_RenderCopyF(m_renderer, sampler.texture, &source, &destination);
     } else {
-        SDL_RenderCopyExF(m_renderer, texture, &source, &destination, 0.0, nullptr,
+        SDL_RenderCopyExF(m_renderer, sampler.texture, &source, &destination, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     }
-    // Geometry takes its colour from the vertices alone.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
     return true;
 }
 
@@ -472,9 +488,16 @@ void SdlRenderer::addClippedTriangle(const int* indices) {
     }
 }
 
-void SdlRenderer::flushGeometry(SDL_Texture* texture) {
+void SdlRenderer::flushGeometry(const Sampler& sampler) {
     if (m_clipped.empty()) {
         return;
+    }
+    SDL_Texture* const texture = sampler.texture;
+    if (texture != nullptr) {
+        // Geometry takes its colour from the vertices alone.
+        SDL_SetTextureBlendMode(texture, static_cast<SDL_BlendMode>(sampler.blend));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
     }
     ++m_counts.geometryCalls;
     m_counts.triangles += m_clipped.size() / 3;
@@ -511,9 +534,9 @@ void SdlRenderer::beginTarget(engine::Texture2D* target, bool clear, const engin
         SDL_RenderClear(m_renderer);
     } else if (target->hasPixels()) {
         // Keep what the texture held: start from its pixels.
-        if (SDL_Texture* old = textureFor(*target)) {
-            SDL_SetTextureBlendMode(old, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(m_renderer, old, nullptr, nullptr);
+        if (const Uploaded* old = textureFor(*target)) {
+            SDL_SetTextureBlendMode(old->texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(m_renderer, old->texture, nullptr, nullptr);
         }
     }
 }
@@ -549,11 +572,11 @@ bool SdlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>&
     return SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
 }
 
-SDL_Texture* SdlRenderer::textureFor(const engine::Texture2D& texture) {
+const SdlRenderer::Uploaded* SdlRenderer::textureFor(const engine::Texture2D& texture) {
     Uploaded& uploaded = m_textures[texture.getId()];
     uploaded.lastUsedFrame = m_frame;
     if (uploaded.texture != nullptr && uploaded.version == texture.getVersion()) {
-        return uploaded.texture;
+        return &uploaded;
     }
     const int width = texture.getPixelsWide();
     const int height = texture.getPixelsHigh();
@@ -583,8 +606,9 @@ SDL_Texture* SdlRenderer::textureFor(const engine::Texture2D& texture) {
     } else {
         SDL_UpdateTexture(uploaded.texture, nullptr, texture.getPixels().data(), width * 4);
     }
+    uploaded.opaque = isOpaque(texture.getPixels());
     uploaded.version = texture.getVersion();
-    return uploaded.texture;
+    return &uploaded;
 }
 
 void SdlRenderer::dropUnusedTextures() {

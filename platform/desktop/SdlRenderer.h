@@ -50,6 +50,15 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
         std::uint64_t lastUsedFrame = 0;
+        bool opaque = false;  ///< every texel fully opaque
+    };
+    /// What a batch samples and how it blends.
+    struct Sampler {
+        SDL_Texture* texture = nullptr;  ///< null: plain colour
+        int wide = 1;
+        int high = 1;
+        bool opaque = false;
+        int blend = 0;  ///< an SDL_BlendMode
     };
     struct Target {
         engine::Texture2D* texture = nullptr;
@@ -63,13 +72,15 @@ private:
         float pixelsHigh = 0.0f;
     };
 
-    SDL_Texture* textureFor(const engine::Texture2D& texture);
+    /// The upload of the texture's current pixels; null when it cannot be made.
+    const Uploaded* textureFor(const engine::Texture2D& texture);
     void dropUnusedTextures();
-    /// Draws the two triangles at `indices` as one rectangle copy when they form one; false otherwise.
-    bool copyQuad(SDL_Texture* texture, const int* indices);
+    /// Draws the two triangles at `indices` as one rectangle copy when they form a rectangle along the
+    /// axes, cut to the target; false otherwise.
+    bool copyQuad(const Sampler& sampler, const int* indices);
     /// Adds the triangle, cut to the target, to the geometry drawn at the next flush.
     void addClippedTriangle(const int* indices);
-    void flushGeometry(SDL_Texture* texture);
+    void flushGeometry(const Sampler& sampler);
 
     SDL_Renderer* m_renderer;
     bool m_presents = true;
