@@ -35,6 +35,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         }
         std::string* target = arg == "--script"     ? &options.scriptPath
                               : arg == "--trace"    ? &options.tracePath
+                              : arg == "--stats"    ? &options.statsPath
                               : arg == "--data-dir" ? &options.dataDir
                               : arg == "--lang"     ? &options.lang
                                                     : nullptr;
@@ -83,14 +84,15 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
 std::string usageText() {
     return "usage: pebblewick [--headless] [--script FILE|-] [--trace FILE] [--data-dir DIR] [--lang CODE] "
            "[--seed N]\n"
-           "                  [--draw-every N]\n"
+           "                  [--draw-every N] [--stats FILE]\n"
            "  --headless       no window and no sound device; draw into memory\n"
            "  --script FILE    drive the game from a script ('-' for standard input); quit at its end\n"
            "  --trace FILE     write one JSON object per line for every event\n"
            "  --data-dir DIR   the writable folder (settings, screenshot)\n"
            "  --lang CODE      the device language's two-letter code\n"
            "  --seed N         seed of the random numbers\n"
-           "  --draw-every N   headless, draw every Nth frame (by default only those a shot saves)\n";
+           "  --draw-every N   headless, draw every Nth frame (by default only those a shot saves)\n"
+           "  --stats FILE     write frame counts and times as one JSON object at the end\n";
 }
 
 std::string languageFromEnvironment() {

@@ -11,6 +11,7 @@ struct RunOptions {
     bool headless = false;
     std::string scriptPath;  ///< empty: no script; "-": standard input
     std::string tracePath;   ///< empty: no trace
+    std::string statsPath;   ///< empty: no frame statistics
     std::string dataDir;     ///< empty: the default under the user's data folder
     std::string lang;        ///< empty: from the environment
     std::optional<unsigned> seed;

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <typeinfo>
 
+#include "desktop/FrameStats.h"
 #include "desktop/SdlAudio.h"
 #include "desktop/SdlDisplay.h"
 #include "desktop/SdlRenderer.h"
@@ -46,6 +47,11 @@ volatile std::sig_atomic_t g_stopSignal = 0;
 
 void requestStop(int signal) {
     g_stopSignal = signal;
+}
+
+double millisecondsSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 std::string demangledName(const std::type_info& type) {
@@ -144,6 +150,7 @@ int Program::run() {
     Uint64 frameStart = SDL_GetPerformanceCounter();
     int exitCode = 0;
     while (g_stopSignal == 0) {
+        const Uint64 workStart = SDL_GetPerformanceCounter();
         if (m_display->isWindow() && !pollWindow()) {
             break;
         }
@@ -166,6 +173,9 @@ int Program::run() {
             exitCode = 1;
             break;
         }
+        if (m_stats) {
+            m_stats->addFrame(millisecondsSince(workStart));
+        }
         if (m_display->isWindow()) {
             // Pace the window at the frame's length; headless runs go as fast as they can.
             const double spent =
@@ -178,6 +188,9 @@ int Program::run() {
     // Work the last frame handed over (a callback just before the end) still runs, and is traced.
     host::MainThreadQueue::shared().drain();
     if (exitCode == 0 && !traceWritten()) {
+        exitCode = 1;
+    }
+    if (!writeStats() && exitCode == 0) {
         exitCode = 1;
     }
     // Stopped from outside: whatever was left undone, the run did not succeed.
@@ -194,7 +207,21 @@ bool Program::traceWritten() {
     return false;
 }
 
+bool Program::writeStats() {
+    if (!m_stats) {
+        return true;
+    }
+    m_statsFile << m_stats->toJson() << '\n';
+    m_statsFile.flush();
+    if (!m_statsFile) {
+        std::fprintf(stderr, "pebblewick: cannot write the statistics %s\n", m_options.statsPath.c_str());
+        return false;
+    }
+    return true;
+}
+
 void Program::step(float dt) {
+    const Uint64 updateStart = SDL_GetPerformanceCounter();
     host::MainThreadQueue::shared().drain();
     // Whatever the frame does happens at its end time: a callback due at 0.2 s fires in the frame that
     // reaches 0.2 s.
@@ -202,11 +229,22 @@ void Program::step(float dt) {
     engine::Director* const director = engine::Director::getInstance();
     director->mainLoop(dt, false);
     ++m_frames;
+    if (m_stats) {
+        m_stats->addUpdate(millisecondsSince(updateStart));
+    }
     if (drawsThisFrame()) {
-        director->drawScene();
+        drawFrame();
     }
     m_gameTime += dt;
     noteRunningScene();
+}
+
+void Program::drawFrame() {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    engine::Director::getInstance()->drawScene();
+    if (m_stats) {
+        m_stats->addDraw(millisecondsSince(start));
+    }
 }
 
 bool Program::drawsThisFrame() const {
@@ -240,10 +278,21 @@ bool Program::setUp() {
     m_oldInterruptHandler = std::signal(SIGINT, requestStop);
     m_oldTerminateHandler = std::signal(SIGTERM, requestStop);
 
-    if (writesOver(m_options.tracePath, m_options.scriptPath)) {
-        std::fprintf(stderr, "pebblewick: the trace would overwrite the script %s\n",
-                     m_options.scriptPath.c_str());
-        return false;
+    for (const auto& [output, what] :
+         {std::pair{&m_options.tracePath, "trace"}, std::pair{&m_options.statsPath, "statistics"}}) {
+        if (writesOver(*output, m_options.scriptPath)) {
+            std::fprintf(stderr, "pebblewick: the %s would overwrite the script %s\n", what,
+                         m_options.scriptPath.c_str());
+            return false;
+        }
+    }
+    if (!m_options.statsPath.empty()) {
+        m_statsFile.open(m_options.statsPath, std::ios::trunc);
+        if (!m_statsFile) {
+            std::fprintf(stderr, "pebblewick: cannot write the statistics %s\n", m_options.statsPath.c_str());
+            return false;
+        }
+        m_stats = std::make_unique<FrameStats>();
     }
     if (!m_options.tracePath.empty() && !m_trace.open(m_options.tracePath)) {
         std::fprintf(stderr, "pebblewick: cannot write the trace %s\n", m_options.tracePath.c_str());
@@ -470,7 +519,7 @@ bool Program::shot(const std::string& file) {
     // Draw the current state without showing it (headless, it may not have been drawn at all), so the
     // picture is the frame the player sees.
     m_renderer->setPresents(false);
-    engine::Director::getInstance()->drawScene();
+    drawFrame();
     m_renderer->setPresents(m_display->isWindow());
     int width = 0;
     int height = 0;

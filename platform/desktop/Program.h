@@ -19,6 +19,7 @@ class DesktopHost;
 
 namespace desktop {
 
+class FrameStats;
 class SdlDisplay;
 class SdlRenderer;
 
@@ -56,9 +57,12 @@ private:
     void tearDown();
     void step(float dt);
     bool drawsThisFrame() const;
+    void drawFrame();
     void noteRunningScene();
     /// False (and says why) when the trace could not be written: the run then stops with a failure.
     bool traceWritten();
+    /// Writes the frame statistics asked for; false (and says why) when they cannot be written.
+    bool writeStats();
     /// Handles pending window events; false once the window was closed.
     bool pollWindow();
 
@@ -68,6 +72,8 @@ private:
     std::unique_ptr<AudioTrace> m_audioTrace;
     std::unique_ptr<SdlDisplay> m_display;
     std::unique_ptr<SdlRenderer> m_renderer;
+    std::unique_ptr<FrameStats> m_stats;  ///< null unless asked for
+    std::ofstream m_statsFile;
     std::unique_ptr<host::DesktopHost> m_host;
     std::ifstream m_scriptFile;
     std::unique_ptr<ScriptReader> m_scriptReader;

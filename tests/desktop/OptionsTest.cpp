@@ -7,9 +7,9 @@
 namespace {
 
 TEST(Options, ReadsEveryOption) {
-    const auto result =
-        desktop::parseOptions({"--headless", "--script", "-", "--trace", "t.jsonl", "--data-dir", "/tmp/d",
-                               "--lang", "FR", "--seed", "4294967295", "--draw-every", "3"});
+    const auto result = desktop::parseOptions({"--headless", "--script", "-", "--trace", "t.jsonl",
+                                               "--data-dir", "/tmp/d", "--lang", "FR", "--seed", "4294967295",
+                                               "--draw-every", "3", "--stats", "s.json"});
     ASSERT_TRUE(result.ok()) << result.error;
     const desktop::RunOptions& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -19,6 +19,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.lang, "fr");
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.drawEvery, 3u);
+    EXPECT_EQ(o.statsPath, "s.json");
 
     const auto none = desktop::parseOptions({});
     ASSERT_TRUE(none.ok());

@@ -235,6 +235,7 @@ struct RunResult {
 struct ProgramTest : ::testing::Test {
     fs::path folder = fs::temp_directory_path() / ("pebble_program_" + std::to_string(::getpid()));
     unsigned drawEvery = 0;
+    std::string statsPath;
 
     void SetUp() override { fs::create_directories(folder); }
     void TearDown() override {
@@ -259,6 +260,7 @@ struct ProgramTest : ::testing::Test {
         options.lang = "fr";
         options.seed = 7;
         options.drawEvery = drawEvery;
+        options.statsPath = statsPath;
         RunResult run;
         {
             desktop::Program program(options, nativeEntry);
@@ -336,6 +338,7 @@ TEST_F(ProgramTest, HeadlessOnlyAShotOrEveryNthFrameIsDrawnAndTheRunIsTheSameEit
     // 31 frames, then the shot draws once more.
     const Case cases[] = {{0, 1}, {1, 32}, {7, 5}};
     std::vector<std::vector<nlohmann::json>> traces;
+    statsPath = (folder / "stats.json").string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawEvery);
         g_probeDraws = 0;
@@ -344,9 +347,29 @@ TEST_F(ProgramTest, HeadlessOnlyAShotOrEveryNthFrameIsDrawnAndTheRunIsTheSameEit
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(g_probeDraws, c.draws);
         traces.push_back(run.trace);
+
+        // The statistics count every update and every drawing, the shot's too.
+        const nlohmann::json stats = nlohmann::json::parse(std::ifstream(statsPath));
+        EXPECT_EQ(stats["frames"], 31);
+        EXPECT_EQ(stats["drawnFrames"], c.draws);
+        for (const char* part : {"updateMs", "drawMs"}) {
+            const nlohmann::json& times = stats[part];
+            EXPECT_GT(times["max"].get<double>(), 0.0) << part;
+            EXPECT_LE(times["median"].get<double>(), times["p95"].get<double>()) << part;
+            EXPECT_LE(times["p95"].get<double>(), times["p99"].get<double>()) << part;
+            EXPECT_LE(times["p99"].get<double>(), times["max"].get<double>()) << part;
+        }
+        EXPECT_LE(stats["frozenFrames"].get<int>(), stats["slowFrames"].get<int>());
     }
     EXPECT_EQ(traces[1], traces[0]);
     EXPECT_EQ(traces[2], traces[0]);
+}
+
+TEST_F(ProgramTest, StatisticsThatCannotBeWrittenFailTheRunBeforeAnyFrame) {
+    statsPath = (folder / "missing" / "stats.json").string();
+    const RunResult run = play("wait 1\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.events("scene").empty());
 }
 
 TEST_F(ProgramTest, NoFrameIsDrawnWhileTheGameIsInTheBackground) {

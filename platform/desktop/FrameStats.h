@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+/// How long a run's frames took: the update of every frame, the drawing of those that were drawn (a shot
+/// draws one too), and the whole work of each frame, from which slow and frozen frames are counted.
+class FrameStats {
+public:
+    /// A frame longer than this misses 60 frames a second.
+    static constexpr double slowFrameMs = 1000.0 / 60.0;
+    /// A frame longer than this looks to the player as if the game had stopped.
+    static constexpr double frozenFrameMs = 700.0;
+
+    void addUpdate(double milliseconds) { m_updates.push_back(static_cast<float>(milliseconds)); }
+    void addDraw(double milliseconds) { m_draws.push_back(static_cast<float>(milliseconds)); }
+    /// One frame's whole work (input, script, update, drawing; not the wait for the next frame).
+    void addFrame(double milliseconds);
+
+    /// One JSON object: "frames", "drawnFrames", "updateMs" and "drawMs" (each "median", "p95", "p99",
+    /// "max"), "slowFrames" and "frozenFrames".
+    std::string toJson() const;
+
+private:
+    std::vector<float> m_updates;
+    std::vector<float> m_draws;
+    std::size_t m_frames = 0;
+    std::size_t m_slowFrames = 0;
+    std::size_t m_frozenFrames = 0;
+};
+
+}  // namespace desktop
