@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <iterator>
-#include <utility>
 
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
@@ -13,6 +12,7 @@
 #include "home/ChildFigure.h"
 #include "home/ToiletView.h"
 #include "home/WalkSteps.h"
+#include "home/WashBasin.h"
 #include "shell/ExitPopup.h"
 #include "skeleton/SkeletonNode.h"
 #include "toolkit/HelperFunctions.h"
@@ -96,12 +96,8 @@ void BathroomMainview::Create_PlayArea() {
 
     playerSkeleton = createChild(this, sideSkeletonName(character), kFigureScale, {122.0f, 10.0f}, 2);
     playerSkeleton->setAnimation(kIdleTrack, "Idle_N", false);
-    IdleCharacter idle;
-    idle.skeleton = playerSkeleton;
-    idle.reactions.assign(std::begin(kReactions), std::end(kReactions));
-    idle.idleNames = {"Idle_N", "Idle_N"};
-    idle.voiceFile = playerVoice(char_name_side2);
-    idleCharacters.push_back(std::move(idle));
+    addIdleCharacter(playerSkeleton, {std::begin(kReactions), std::end(kReactions)}, {"Idle_N", "Idle_N"},
+                     playerVoice(char_name_side2));
     schedule(&GameScene::randomAnimation);
 
     shadow = createSprite(playerSkeleton, "Common_Shadow.png", 19.0f, 43.0f, -1);
@@ -205,8 +201,7 @@ void BathroomMainview::toilet_redirect() {
     if (Istoiletonce == 0) {
         pushSceneOnce(ToiletView::createScene());
     } else if (Istoiletonce == 1 && IsWashonce == 0) {
-        // TODO: push WashBasin::createScene() once the wash basin exists.
-        engine::log("BathroomMainview: WashBasin is not built yet; the bathroom stays");
+        pushSceneOnce(WashBasin::createScene());
     } else if (Istoiletonce == 1 || IsWashonce == 1) {
         // TODO: push Bathview::createScene() once the bath exists.
         engine::log("BathroomMainview: Bathview is not built yet; the bathroom stays");

@@ -2,7 +2,6 @@
 
 #include <iterator>
 #include <string>
-#include <utility>
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"
@@ -109,12 +108,8 @@ void ToiletView::Create_PlayArea() {
 
     playerSkeleton = createChild(this, sideSkeletonName(character), 1.0f, {248.0f - 2.0f * w(), 56.0f}, 2);
     playerSkeleton->setAnimation(kIdleTrack, "Toilet_Idle", false);
-    IdleCharacter idle;
-    idle.skeleton = playerSkeleton;
-    idle.reactions.assign(std::begin(kReactions), std::end(kReactions));
-    idle.idleNames = {"Toilet_Idle"};
-    idle.voiceFile = playerVoice(char_name1);
-    idleCharacters.push_back(std::move(idle));
+    addIdleCharacter(playerSkeleton, {std::begin(kReactions), std::end(kReactions)}, {"Toilet_Idle"},
+                     playerVoice(char_name1));
     schedule(&GameScene::randomAnimation);
 
     HideSlot(playerSkeleton, "bag");

@@ -199,17 +199,29 @@ void GameScene::addOverlays() {
             }
         }
     }
-    if (setup.hintLayerZ != SceneSetup::kNoLayer) {
-        hintLayer = HintAnimation::create();
-        if (hintLayer != nullptr) {
-            addChild(hintLayer, setup.hintLayerZ);
+    const auto addHintLayer = [this, &setup] {
+        if (setup.hintLayerZ != SceneSetup::kNoLayer) {
+            hintLayer = HintAnimation::create();
+            if (hintLayer != nullptr) {
+                addChild(hintLayer, setup.hintLayerZ);
+            }
         }
-    }
-    if (setup.particleLayerZ != SceneSetup::kNoLayer) {
-        particleLayer = ParticleSetup::create();
-        if (particleLayer != nullptr) {
-            addChild(particleLayer, setup.particleLayerZ);
+    };
+    const auto addParticleLayer = [this, &setup] {
+        if (setup.particleLayerZ != SceneSetup::kNoLayer) {
+            particleLayer = ParticleSetup::create();
+            if (particleLayer != nullptr) {
+                addChild(particleLayer, setup.particleLayerZ);
+            }
         }
+    };
+    // Among equal z the later layer draws on top.
+    if (setup.particleLayerBeforeHint) {
+        addParticleLayer();
+        addHintLayer();
+    } else {
+        addHintLayer();
+        addParticleLayer();
     }
 }
 
@@ -516,6 +528,18 @@ void GameScene::update(float) {
     if (getSceneSetup().backKey == BackKey::ExitQuestion && commonLayer != nullptr) {
         commonLayer->menuButton->setVisible(!isExitQuestionOpen());
     }
+}
+
+IdleCharacter& GameScene::addIdleCharacter(skeleton::SkeletonNode* skeleton,
+                                           std::vector<std::string> reactions,
+                                           std::vector<std::string> idleNames,
+                                           std::function<std::string(const std::string&)> voiceFile) {
+    IdleCharacter& character = idleCharacters.emplace_back();
+    character.skeleton = skeleton;
+    character.reactions = std::move(reactions);
+    character.idleNames = std::move(idleNames);
+    character.voiceFile = std::move(voiceFile);
+    return character;
 }
 
 void GameScene::randomAnimation(float) {

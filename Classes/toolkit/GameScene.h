@@ -73,6 +73,8 @@ struct SceneSetup {
     int particleLayerZ = kNoLayer;
     /// The menu-button overlay takes `BtnScaleY` as its x scale.
     bool narrowOverlay = false;
+    /// The particle layer is added before the hint layer (so a hint draws over a burst at equal z).
+    bool particleLayerBeforeHint = false;
     /// Some scenes add their overlays before purging the texture cache.
     bool overlaysBeforePurge = false;
     /// How many times the texture cache is purged (0, 1 or 2).
@@ -244,6 +246,10 @@ public:
     /// The random idle reactions of `idleCharacters`; schedule it every frame with
     /// `schedule(&GameScene::randomAnimation)`.
     void randomAnimation(float delta);
+    /// Adds one of `idleCharacters`: its reactions, the idle names queued after each pick, and its voice.
+    IdleCharacter& addIdleCharacter(skeleton::SkeletonNode* skeleton, std::vector<std::string> reactions,
+                                    std::vector<std::string> idleNames,
+                                    std::function<std::string(const std::string&)> voiceFile);
 
     /// The last touch in the layer's space.
     engine::Vec2 touchPoint;
@@ -261,7 +267,7 @@ protected:
     /// The scene's departures (from `SceneBase`).
     virtual const SceneSetup& getSceneSetup() const = 0;
 
-    /// Creates the overlays the set-up names, in the order menu, hint, particle.
+    /// Creates the overlays the set-up names, in the order menu, hint, particle (or menu, particle, hint).
     virtual void addOverlays();
     /// Puts `SceneSetup::background` at the window centre, scaled to the window, as `background`.
     virtual void Create_Background();

@@ -8,6 +8,7 @@
 #include "home/BathroomMainview.h"
 #include "home/HomeStage.h"
 #include "home/ToiletView.h"
+#include "home/WashBasin.h"
 #include "shell/GameGlobals.h"
 #include "skeleton/SkeletonNode.h"
 #include "support/GameHarness.h"
@@ -17,7 +18,6 @@ namespace {
 
 using home::centreOnScreen;
 
-const char* const kToWashBasin = "BathroomMainview: WashBasin is not built yet; the bathroom stays";
 const char* const kToBath = "BathroomMainview: Bathview is not built yet; the bathroom stays";
 
 // The hub pushed over a stand-in for the bedroom, so what it leaves behind when it pops stays readable.
@@ -86,9 +86,11 @@ TEST_F(BathroomTest, BackFromEachTaskTheChildStandsAtTheNextPlaceAndTheNextTarge
 
     game.tap(centreOnScreen(bathroom->mirror));
     game.advance(2.95);
-    EXPECT_FALSE(game.logged(kToWashBasin));
+    EXPECT_EQ(game.runningLayer<BathroomMainview>(), bathroom);
     game.advance(0.1);
-    EXPECT_TRUE(game.logged(kToWashBasin));
+    EXPECT_NE(game.runningLayer<WashBasin>(), nullptr);
+    game.director()->popScene();
+    game.step();
 
     popWith(IsWashonce);
     EXPECT_EQ(bathroom->playerSkeleton->getPosition(), (engine::Vec2{565.0f, 120.0f}));

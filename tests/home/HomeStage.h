@@ -59,10 +59,10 @@ inline engine::Vec2 dragHintStart(const HintAnimation* hints) {
     return hints->handSprite->getPosition() - engine::Vec2{50.0f, 0.0f};
 }
 
-/// True when the layer's drag hand shows and the point its drag starts from lies inside the node's box.
+/// True when the layer holds a drag hint whose start lies inside the node's box; ask while the hint waits
+/// for its delay, before the hand moves off its start.
 inline bool dragHintStartsAt(const HintAnimation* hints, const engine::Node* node) {
-    return hints->handSprite->isVisible() && hints->handSprite->getOpacity() == 255 &&
-           node->getBoundingBox().containsPoint(dragHintStart(hints));
+    return hints->handSprite->isVisible() && node->getBoundingBox().containsPoint(dragHintStart(hints));
 }
 
 /// A task scene pushed over a stand-in for its hub, as the hub would push it.

@@ -54,8 +54,8 @@ TEST(MorningScript, TheToiletTaskIsDoneAsAChildWouldAndTheHubPointsOnToTheWashBa
     ASSERT_EQ(run.exitCode, 0) << run.errors;
 
     std::vector<std::string> scenes = run.fields("scene", "name");
-    ASSERT_GE(scenes.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
+    ASSERT_GE(scenes.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(scenes.end() - 5, scenes.end() - 1),
               (std::vector<std::string>{"Badview", "BathroomMainview", "ToiletView", "BathroomMainview"}));
 
     // The task's own sounds: three presses ask for the paper, two sheets go into the dustbin, the flush.
@@ -75,9 +75,46 @@ TEST(MorningScript, TheToiletTaskIsDoneAsAChildWouldAndTheHubPointsOnToTheWashBa
                                                "dust bin close.mp3", "Flush.mp3", "FUll Partical.mp3"}));
 
     // Back in the hub the mirror is the next target: its walk leads on to the wash basin.
+    EXPECT_EQ(scenes.back(), "WashBasin");
+}
+
+TEST(MorningScript, TheWashBasinIsDoneStepByStepAndTheHubPointsOnToTheBath) {
+    const harness::ScriptRun run =
+        harness::runScript(PEBBLE_PROGRAM, PEBBLE_SCRIPTS "/morning-wash-basin.txt", "morning_wash_basin");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    const std::vector<std::string> scenes = run.fields("scene", "name");
+    ASSERT_GE(scenes.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(scenes.end() - 3, scenes.end()),
+              (std::vector<std::string>{"BathroomMainview", "WashBasin", "BathroomMainview"}));
+
+    // The steps' own sounds in order; the water's loop is stopped when the tap closes.
+    const std::vector<std::string> steps{
+        "Apply the Soap.mp3", "soap rub.mp3",   "Water pour in sink.mp3", "It's Brushing Time.mp3",
+        "Teeth brush.mp3",    "Ohh Gargle.mp3", "char2_Gargle.mp3",       "He looks so refreshed.mp3"};
+    std::vector<std::string> heard;
+    unsigned water = 0;
+    bool waterStopped = false;
+    for (const nlohmann::json& event : run.trace) {
+        const std::string kind = event.value("ev", "");
+        const std::string file = event.value("file", "");
+        if (kind == "sound" && std::find(steps.begin(), steps.end(), file) != steps.end()) {
+            heard.push_back(file);
+            if (file == "Water pour in sink.mp3") {
+                water = event.value("id", 0u);
+                EXPECT_TRUE(event.value("loop", false));
+            }
+        } else if (kind == "stop" && water != 0 && event.value("id", 0u) == water) {
+            waterStopped = true;
+        }
+    }
+    EXPECT_EQ(heard, steps);
+    EXPECT_TRUE(waterStopped);
+
+    // Back in the hub the bath is the next target: its walk leads on to the bath.
     const std::vector<std::string> lines = run.fields("log", "text");
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "BathroomMainview: WashBasin is not built yet; the bathroom stays"),
+                         "BathroomMainview: Bathview is not built yet; the bathroom stays"),
               1);
 }
 

@@ -78,9 +78,9 @@ TEST_F(ToiletTest, ThreePressesEachWaitForThePressAnimationThenThePaperIsAskedFo
     EXPECT_EQ(toilet->pressCount, 3);
     EXPECT_EQ(played("Use the Toilet Paper.mp3"), 1);
     EXPECT_EQ(toilet->ringHintLayer->roundSprite->getOpacity(), 0);
-    game.advance(0.6);
+    game.advance(0.4);
     EXPECT_TRUE(home::dragHintStartsAt(toilet->hintLayer, toilet->objects[5]));
-    game.advance(2.0);
+    game.advance(2.2);
     game.tap(onScreen(kSeat));
     EXPECT_EQ(toilet->pressCount, 3);
 }
