@@ -127,6 +127,10 @@ void applyBone(const Timeline& tl, Bone& bone, int frame, float time) {
         case TimelineKind::ShearY:
             bone.shearY = setup.shearY + offset(0);
             break;
+        case TimelineKind::Inherit:
+            bone.inherit = before ? setup.transform
+                                  : static_cast<TransformMode>(tl.modes[static_cast<std::size_t>(frame)]);
+            break;
         default:
             break;
     }
@@ -139,7 +143,7 @@ void Animation::apply(Skeleton& skeleton, float time) const {
     auto& slots = skeleton.slots();
     for (const Timeline& tl : m_timelines) {
         const int frame = tl.frameAt(time);
-        if (tl.kind <= TimelineKind::ShearY) {
+        if (tl.kind <= TimelineKind::Inherit) {
             applyBone(tl, bones[static_cast<std::size_t>(tl.target)], frame, time);
             continue;
         }
@@ -166,16 +170,12 @@ void Animation::apply(Skeleton& skeleton, float time) const {
             }
             case TimelineKind::Attachment: {
                 Slot& slot = slots[static_cast<std::size_t>(tl.target)];
-                const Attachment* attachment = tl.attachments[static_cast<std::size_t>(frame)];
-                if (slot.attachment != attachment) {
-                    slot.attachment = attachment;
-                    slot.deform.clear();
-                }
+                slot.setAttachment(tl.attachments[static_cast<std::size_t>(frame)]);
                 break;
             }
             case TimelineKind::Deform: {
                 Slot& slot = slots[static_cast<std::size_t>(tl.target)];
-                if (slot.attachment != tl.mesh) {
+                if (slot.attachment == nullptr || slot.attachment->timelineAttachment() != tl.attachment) {
                     break;
                 }
                 const std::size_t n = tl.offsetsPerFrame;
@@ -213,7 +213,7 @@ void Animation::apply(Skeleton& skeleton, float time) const {
 void Animation::resetBones(Skeleton& skeleton) const {
     auto& bones = skeleton.bones();
     for (const Timeline& tl : m_timelines) {
-        if (tl.kind <= TimelineKind::ShearY) {
+        if (tl.kind <= TimelineKind::Inherit) {
             applyBone(tl, bones[static_cast<std::size_t>(tl.target)], -1, 0.0f);
         }
     }

@@ -20,22 +20,74 @@ enum class TimelineKind : std::uint8_t {
     Shear,
     ShearX,
     ShearY,
+    /// How the bone takes its parent's transform, per frame in `modes` (stepped).
+    Inherit,
     Rgba,
     Rgb,
     Alpha,
+    /// Two-colour keys: the light colour (r, g, b, a or r, g, b), then the dark r, g, b.
+    Rgba2,
+    Rgb2,
     Attachment,
     DrawOrder,
-    /// Mesh vertex offsets; `values` holds the frame index, so a curve gives the fraction between frames.
+    /// Vertex offsets of an attachment with vertices; `values` holds the frame index, so a curve gives the
+    /// fraction between frames.
     Deform,
+    /// Picture-sequence keys: index and delay per frame, the play mode in `modes`.
+    Sequence,
+    /// IK constraint keys: mix and softness; bend direction, compress and stretch as bits of `modes`.
+    Ik,
+    /// Transform constraint keys: mixRotate, mixX, mixY, mixScaleX, mixScaleY, mixShearY.
+    Transform,
+    PathPosition,
+    PathSpacing,
+    /// Path constraint keys: mixRotate, mixX, mixY.
+    PathMix,
+    PhysicsInertia,
+    PhysicsStrength,
+    PhysicsDamping,
+    PhysicsMass,
+    PhysicsWind,
+    PhysicsGravity,
+    PhysicsMix,
+    /// Times at which physics restarts; no values.
+    PhysicsReset,
+    /// Event keys, in `events`.
+    Event,
 };
 
 enum class CurveType : std::uint8_t { Linear, Stepped, Bezier };
 
-/// Keyframes of one property of one bone or slot. Values are stored per frame, `channels` at a time;
-/// each frame's curve shapes the way to the next frame.
+/// Bits of an IK key's `modes` entry.
+enum IkKeyBits : std::uint8_t { IkBendPositive = 1, IkCompress = 2, IkStretch = 4 };
+
+/// How a sequence key plays the frames from its index on.
+enum class SequenceMode : std::uint8_t {
+    Hold,
+    Once,
+    Loop,
+    Pingpong,
+    OnceReverse,
+    LoopReverse,
+    PingpongReverse
+};
+
+/// One fired event: which event of the data, and the values it carries.
+struct EventKey {
+    int event = 0;
+    int intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+    float volume = 1.0f;
+    float balance = 0.0f;
+};
+
+/// Keyframes of one property of one bone, slot or constraint. Values are stored per frame, `channels` at
+/// a time; each frame's curve shapes the way to the next frame.
 struct Timeline {
     TimelineKind kind = TimelineKind::Rotate;
-    /// Bone index for bone timelines, slot index for slot timelines, unused for draw order.
+    /// Bone index for bone timelines, slot index for slot timelines, the constraint's index among those of
+    /// its kind for constraint timelines (-1: every physics constraint); unused for draw order and events.
     int target = 0;
     int channels = 1;
     std::vector<float> times;
@@ -45,16 +97,23 @@ struct Timeline {
     std::vector<int> bezierStart;
     /// Sampled bezier points (time, value) per channel, `bezierSamples` points each.
     std::vector<float> samples;
-    /// Attachment keys: the attachment per frame, from the default skin; null clears the slot.
+    /// Per-frame modes of inherit, sequence and IK keys.
+    std::vector<std::uint8_t> modes;
+    /// Attachment keys: the attachment name per frame ("" clears the slot), and what it is in the default
+    /// skin.
+    std::vector<std::string> attachmentNames;
     std::vector<const Attachment*> attachments;
     /// Draw-order keys: slot indices in drawing order per frame; empty means the setup order.
     std::vector<std::vector<int>> orders;
-    /// Deform keys: the mesh they shape and, per frame, an offset for every vertex value it has.
-    const Attachment* mesh = nullptr;
+    /// Deform and sequence keys: the attachment they are for and, for deform, per frame an offset for every
+    /// vertex value it has.
+    const Attachment* attachment = nullptr;
     std::vector<float> offsets;
     std::size_t offsetsPerFrame = 0;
+    std::vector<EventKey> events;
 
     static constexpr int bezierSamples = 16;
+    static constexpr int maxChannels = 7;
 
     /// Index of the last frame at or before the time, -1 before the first frame.
     int frameAt(float time) const;

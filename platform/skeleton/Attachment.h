@@ -10,14 +10,31 @@ namespace skeleton {
 
 struct AtlasRegion;
 
-enum class AttachmentType {
+enum class AttachmentType : std::uint8_t {
     Region,
     Mesh,
-    /// Bounding boxes, points, paths, clipping: read so real exports load, never drawn.
-    Other,
+    /// A polygon for hit tests; never drawn.
+    BoundingBox,
+    /// A bezier spline that path constraints place bones on; never drawn.
+    Path,
+    /// A position and rotation on a bone; never drawn.
+    Point,
+    /// A polygon that clips what the slots after it draw, up to its end slot.
+    Clipping,
 };
 
-/// An attachment of a skin: a textured quad or mesh placed on a slot's bone. Immutable once read.
+/// A picture sequence: the attachment's picture is one of `count` regions named by path and frame number.
+struct Sequence {
+    int count = 0;
+    /// Number of the first frame's region.
+    int start = 1;
+    /// Frame numbers are padded with zeros to this many digits.
+    int digits = 0;
+    /// The frame shown in the setup pose, from 0.
+    int setup = 0;
+};
+
+/// An attachment of a skin. Immutable once read.
 struct Attachment {
     AttachmentType type = AttachmentType::Region;
     std::string name;
@@ -27,11 +44,12 @@ struct Attachment {
     int page = 0;
 
     /// Region: the four corners (bottom-left, top-left, top-right, bottom-right) in bone space.
-    /// Mesh, unweighted: x, y per vertex in bone space. Mesh, weighted: see `bones` and `weights`.
+    /// Other kinds but points, unweighted: x, y per vertex in bone space. Weighted: see `bones` and
+    /// `weights`.
     std::vector<float> vertices;
-    /// Weighted meshes: per vertex, the number of bones followed by that many bone indices.
+    /// Weighted vertices: per vertex, the number of bones followed by that many bone indices.
     std::vector<int> bones;
-    /// Weighted meshes: per influence, bind x, bind y and weight.
+    /// Weighted vertices: per influence, bind x, bind y and weight.
     std::vector<float> weights;
     int vertexCount = 0;
     /// Page texture coordinates, u, v per vertex.
@@ -39,7 +57,31 @@ struct Attachment {
     /// Vertex indices, three per triangle.
     std::vector<std::uint16_t> triangles;
 
+    /// A linked mesh that follows its parent's deform and sequence keys names the parent here.
+    const Attachment* timelineParent = nullptr;
+    Sequence sequence;
+
+    /// Paths: the first and last knots are joined; positions are measured by arc length rather than by
+    /// curve parameter; the setup length from the path's start to the end of each curve.
+    bool closed = false;
+    bool constantSpeed = true;
+    std::vector<float> lengths;
+    /// Clipping: index of the last slot it clips, -1 for to the end of the draw order.
+    int endSlot = -1;
+    /// Points: position and rotation in bone space.
+    float x = 0.0f;
+    float y = 0.0f;
+    float rotation = 0.0f;
+
     bool isWeighted() const { return !bones.empty(); }
+    /// The attachment whose deform and sequence keys this one follows.
+    const Attachment* timelineAttachment() const { return timelineParent ? timelineParent : this; }
+    /// Kinds whose vertices follow bones (and deform keys).
+    bool hasVertices() const { return type != AttachmentType::Region && type != AttachmentType::Point; }
+    /// Kinds that draw a picture.
+    bool isDrawn() const { return type == AttachmentType::Region || type == AttachmentType::Mesh; }
+    /// Number of values a deform key offsets: x, y per vertex, or per bone influence when weighted.
+    std::size_t deformSize() const { return isWeighted() ? weights.size() / 3 * 2 : vertices.size(); }
 };
 
 }  // namespace skeleton

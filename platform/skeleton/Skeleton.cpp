@@ -46,7 +46,7 @@ void computeWorld(Bone& bone, const Bone* parent, float rotation) {
     bone.worldX = pa * bone.x + pb * bone.y + parent->worldX;
     bone.worldY = pc * bone.x + pd * bone.y + parent->worldY;
 
-    switch (bone.data->transform) {
+    switch (bone.inherit) {
         case TransformMode::Normal:
             break;
         case TransformMode::OnlyTranslation:
@@ -91,7 +91,7 @@ void computeWorld(Bone& bone, const Bone* parent, float rotation) {
             za *= s;
             zc *= s;
             s = std::sqrt(za * za + zc * zc);
-            if (bone.data->transform == TransformMode::NoScale && pa * pd - pb * pc < 0.0f) {
+            if (bone.inherit == TransformMode::NoScale && pa * pd - pb * pc < 0.0f) {
                 s = -s;
             }
             const float r = 3.14159265358979323846f / 2.0f + std::atan2(zc, za);
@@ -154,6 +154,7 @@ void Skeleton::setBonesToSetupPose() {
         bone.scaleY = d.scaleY;
         bone.shearX = d.shearX;
         bone.shearY = d.shearY;
+        bone.inherit = d.transform;
     }
 }
 
@@ -162,6 +163,7 @@ void Skeleton::setSlotsToSetupPose() {
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
         Slot& slot = m_slots[i];
         slot.color = slot.data->color;
+        slot.dark = slot.data->dark;
         slot.deform.clear();
         slot.attachment = slot.data->attachmentName.empty()
                               ? nullptr
@@ -171,14 +173,15 @@ void Skeleton::setSlotsToSetupPose() {
 }
 
 void Skeleton::updateWorldTransform() {
-    const auto& ik = m_data->ikConstraints();
     m_applied.resize(m_bones.size());
     for (std::size_t i = 0; i < m_bones.size(); ++i) {
         m_applied[i] = m_bones[i].rotation;
     }
     updateWorldFrom(0);
-    for (const IkConstraintData& constraint : ik) {
-        applyIk(constraint);
+    for (const ConstraintRef ref : m_data->constraintOrder()) {
+        if (ref.type == ConstraintType::Ik) {
+            applyIk(m_data->ikConstraints()[static_cast<std::size_t>(ref.index)]);
+        }
     }
 }
 
@@ -230,7 +233,7 @@ void Skeleton::applyIk(const IkConstraintData& constraint) {
     }
     // Law of cosines: the angle at the parent's joint between the target line and the child's joint.
     const float cosA = std::clamp((l1 * l1 + d * d - l2 * l2) / (2.0f * l1 * d), -1.0f, 1.0f);
-    const float bend = constraint.bendPositive ? 1.0f : -1.0f;
+    const float bend = static_cast<float>(constraint.bendDirection);
     const float toTarget = std::atan2(ty - py, tx - px);
     const float elbow = toTarget - bend * std::acos(cosA);
     const float elbowX = px + std::cos(elbow) * l1, elbowY = py + std::sin(elbow) * l1;
@@ -250,14 +253,14 @@ const Attachment* Skeleton::getAttachment(int slot, std::string_view name) const
 
 int Skeleton::computeWorldVertices(const Slot& slot, std::vector<float>& out) const {
     const Attachment* att = slot.attachment;
-    if (att == nullptr || att->type == AttachmentType::Other) {
+    if (att == nullptr || att->type == AttachmentType::Point) {
         return 0;
     }
     const int count = att->vertexCount;
     out.resize(static_cast<std::size_t>(count) * 2);
     // Deform keys offset the setup vertices (or, weighted, each bone's bind position).
-    const std::size_t deformSize = att->isWeighted() ? att->weights.size() / 3 * 2 : att->vertices.size();
-    const float* deform = slot.deform.size() == deformSize ? slot.deform.data() : nullptr;
+    const float* deform =
+        att->hasVertices() && slot.deform.size() == att->deformSize() ? slot.deform.data() : nullptr;
     if (!att->isWeighted()) {
         const Bone& bone = m_bones[static_cast<std::size_t>(slot.data->bone)];
         const float* v = att->vertices.data();
@@ -304,6 +307,9 @@ bool Skeleton::getBounds(float& minX, float& minY, float& maxX, float& maxY) con
     std::vector<float> vertices;
     bool any = false;
     for (const Slot& slot : m_slots) {
+        if (slot.attachment == nullptr || !slot.attachment->isDrawn()) {
+            continue;
+        }
         const int n = computeWorldVertices(slot, vertices);
         for (int i = 0; i < n; ++i) {
             const float x = vertices[2 * i], y = vertices[2 * i + 1];

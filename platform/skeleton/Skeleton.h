@@ -18,6 +18,8 @@ struct Bone {
     float scaleY = 1.0f;
     float shearX = 0.0f;
     float shearY = 0.0f;
+    /// How it takes its parent's transform (inherit keys change it).
+    TransformMode inherit = TransformMode::Normal;
     /// World transform: x' = a*x + b*y + worldX, y' = c*x + d*y + worldY, in skeleton space.
     float a = 1.0f;
     float b = 0.0f;
@@ -31,9 +33,23 @@ struct Bone {
 struct Slot {
     const SlotData* data = nullptr;
     Color color;
+    /// Two-colour tinting's dark colour; kept, not drawn.
+    Color dark;
     const Attachment* attachment = nullptr;
     /// Offsets of the attachment's vertex values set by deform keys; empty for none.
     std::vector<float> deform;
+
+    /// Shows another attachment; deform offsets stay only for one that follows the same keys.
+    void setAttachment(const Attachment* next) {
+        if (next == attachment) {
+            return;
+        }
+        if (next == nullptr || attachment == nullptr ||
+            next->timelineAttachment() != attachment->timelineAttachment()) {
+            deform.clear();
+        }
+        attachment = next;
+    }
 };
 
 /// One skeleton instance: its own pose and slot state over shared, immutable data.
@@ -67,8 +83,8 @@ public:
     /// Writes the world (skeleton-space) x, y of every vertex of the slot's attachment into `out`;
     /// returns the vertex count, 0 when the slot shows nothing drawable.
     int computeWorldVertices(const Slot& slot, std::vector<float>& out) const;
-    /// Extent of every drawable attachment in skeleton space, slots hidden by alpha included; false (and
-    /// all zero) when there is none.
+    /// Extent of every drawn attachment (regions and meshes) in skeleton space, slots hidden by alpha
+    /// included; false (and all zero) when there is none.
     bool getBounds(float& minX, float& minY, float& maxX, float& maxY) const;
 
 private:

@@ -3,39 +3,88 @@
 namespace skeleton {
 
 const Attachment* Skin::find(int slot, std::string_view name) const {
-    for (const Entry& e : m_storage) {
-        if (e.slot == slot && e.name == name) {
+    for (const Entry& e : attachmentsOf(slot)) {
+        if (e.name == name) {
             return e.attachment.get();
         }
     }
     return nullptr;
 }
 
+const std::vector<Skin::Entry>& Skin::attachmentsOf(int slot) const {
+    static const std::vector<Entry> none;
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_slots.size()
+               ? m_slots[static_cast<std::size_t>(slot)]
+               : none;
+}
+
 Attachment* Skin::add(int slot, std::string name, std::unique_ptr<Attachment> attachment) {
+    if (slot < 0) {
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(slot) >= m_slots.size()) {
+        m_slots.resize(static_cast<std::size_t>(slot) + 1);
+    }
     Attachment* raw = attachment.get();
-    for (Entry& e : m_storage) {
-        if (e.slot == slot && e.name == name) {
-            for (auto& entry : m_entries) {
-                if (entry.second == e.attachment.get()) {
-                    entry.second = raw;
-                }
-            }
+    auto& entries = m_slots[static_cast<std::size_t>(slot)];
+    for (Entry& e : entries) {
+        if (e.name == name) {
             e.attachment = std::move(attachment);
             return raw;
         }
     }
-    m_storage.push_back({slot, std::move(name), std::move(attachment)});
-    m_entries.emplace_back(slot, raw);
+    entries.push_back({std::move(name), std::move(attachment)});
     return raw;
 }
 
 const Skin* SkeletonData::defaultSkin() const {
+    return findSkin("default");
+}
+
+const Skin* SkeletonData::findSkin(std::string_view name) const {
     for (const auto& skin : m_skins) {
-        if (skin->getName() == "default") {
+        if (skin->getName() == name) {
             return skin.get();
         }
     }
-    return m_skins.empty() ? nullptr : m_skins.front().get();
+    return nullptr;
+}
+
+const ConstraintData& SkeletonData::constraint(ConstraintRef ref) const {
+    const auto i = static_cast<std::size_t>(ref.index);
+    switch (ref.type) {
+        case ConstraintType::Ik:
+            return m_ik[i];
+        case ConstraintType::Transform:
+            return m_transform[i];
+        case ConstraintType::Path:
+            return m_path[i];
+        case ConstraintType::Physics:
+            break;
+    }
+    return m_physics[i];
+}
+
+int SkeletonData::findConstraint(ConstraintType type, std::string_view name) const {
+    auto search = [&](const auto& list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i].name == name) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    switch (type) {
+        case ConstraintType::Ik:
+            return search(m_ik);
+        case ConstraintType::Transform:
+            return search(m_transform);
+        case ConstraintType::Path:
+            return search(m_path);
+        case ConstraintType::Physics:
+            break;
+    }
+    return search(m_physics);
 }
 
 const BoneData* SkeletonData::findBone(std::string_view name) const {

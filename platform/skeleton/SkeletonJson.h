@@ -10,9 +10,9 @@
 namespace skeleton {
 
 /// Reads skeletons in the editor's JSON export format (current major version 4; older exports that
-/// differ only in how timelines are keyed read too). IK constraints and mesh deform keys are applied;
-/// other constraints, constraint keys and events are read past: they count towards an animation's length
-/// but change nothing.
+/// differ only in how timelines are keyed read too). Every kind of attachment, constraint and key the format
+/// defines is read and kept, for every attachment it may key, whether or not the runtime applies it; kinds
+/// of key the format does not define are read past, counting towards the animation's length.
 class SkeletonJson {
 public:
     /// Reads the JSON text against the atlas that holds its pictures; positions and sizes are multiplied

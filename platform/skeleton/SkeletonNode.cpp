@@ -233,7 +233,7 @@ void SkeletonNode::draw(engine::Renderer& renderer, const engine::AffineTransfor
     for (const int slotIndex : m_skeleton->drawOrder()) {
         const Slot& slot = m_skeleton->slots()[static_cast<std::size_t>(slotIndex)];
         const Attachment* att = slot.attachment;
-        if (att == nullptr || att->type == AttachmentType::Other) {
+        if (att == nullptr || !att->isDrawn()) {
             continue;
         }
         const float alpha = slot.color.a * att->color.a * opacity;

@@ -16,8 +16,8 @@ inline std::string readFixture(const std::string& name) {
     return buffer.str();
 }
 
-inline std::shared_ptr<const Atlas> fixtureAtlas() {
-    return Atlas::parse(readFixture("fixture.atlas")).value;
+inline std::shared_ptr<const Atlas> fixtureAtlas(const std::string& name = "fixture.atlas") {
+    return Atlas::parse(readFixture(name)).value;
 }
 
 /// The small test skeleton: four bones, four slots, a region, a weighted mesh and three animations.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 
@@ -20,6 +21,32 @@ std::vector<std::string> namesOf(const auto& list) {
         }
     }
     return names;
+}
+
+// The text with its first `from` replaced by `to`.
+std::string replacedIn(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+/// A text to read and the error it must give; an empty error means it must read.
+struct ReadCase {
+    std::string json;
+    std::string error;
+};
+
+void expectReadResults(const std::vector<ReadCase>& cases, const std::shared_ptr<const Atlas>& atlas) {
+    for (const ReadCase& c : cases) {
+        const auto result = SkeletonJson::read(c.json, atlas);
+        if (c.error.empty()) {
+            EXPECT_TRUE(result) << result.error;
+            continue;
+        }
+        EXPECT_FALSE(result) << c.error;
+        EXPECT_NE(result.error.find(c.error), std::string::npos)
+            << "wanted: " << c.error << "\ngot: " << result.error;
+    }
 }
 
 TEST(SkeletonJson, ReadsTheFixtureInFileOrder) {
@@ -83,29 +110,110 @@ TEST(SkeletonJson, ReadsRegionsAndWeightedMeshes) {
     EXPECT_EQ(bag->region, data->atlas()->findRegion("body"));  // "path" picks the region
 }
 
-TEST(SkeletonJson, ReadsEveryTimelineKindWeSupport) {
-    const auto data = test::fixtureData();
-    ASSERT_NE(data, nullptr);
-    std::set<TimelineKind> kinds;
-    for (const Animation& animation : data->animations()) {
-        for (const Timeline& tl : animation.timelines()) {
-            kinds.insert(tl.kind);
-        }
-    }
-    const std::set<TimelineKind> expected = {
-        TimelineKind::Rotate,     TimelineKind::Translate, TimelineKind::TranslateY,
-        TimelineKind::Scale,      TimelineKind::Shear,     TimelineKind::Rgba,
-        TimelineKind::Attachment, TimelineKind::DrawOrder, TimelineKind::Deform};
-    EXPECT_EQ(kinds, expected);
+TEST(SkeletonJson, ReadsEveryTimelineKindOfTheFormatOnEveryAttachmentItMayKey) {
+    const std::string json = test::readFixture("every-timeline.json");
+    const auto atlas = test::fixtureAtlas("every-timeline.atlas");
+    const auto result = SkeletonJson::read(json, atlas);
+    ASSERT_TRUE(result) << result.error;
+    const SkeletonData& data = *result.value;
+    const Animation& all = *data.findAnimation("all");
+    EXPECT_FLOAT_EQ(all.getDuration(), 1.5f);  // the event's time
 
-    // The draw-order key moves "body" two places later.
-    const Animation* wave = data->findAnimation("wave");
-    for (const Timeline& tl : wave->timelines()) {
-        if (tl.kind == TimelineKind::DrawOrder) {
-            ASSERT_EQ(tl.orders.size(), 1u);
-            EXPECT_EQ(tl.orders[0], (std::vector<int>{1, 2, 0, 3}));
+    std::set<TimelineKind> kinds;
+    std::map<AttachmentType, std::set<TimelineKind>> keyed;
+    for (const Timeline& tl : all.timelines()) {
+        kinds.insert(tl.kind);
+        if (tl.attachment != nullptr) {
+            keyed[tl.attachment->type].insert(tl.kind);
         }
     }
+    std::set<TimelineKind> every;
+    for (int k = 0; k <= static_cast<int>(TimelineKind::Event); ++k) {
+        every.insert(static_cast<TimelineKind>(k));
+    }
+    EXPECT_EQ(kinds, every);
+    // Deform keys on every attachment with vertices, sequence keys on a region.
+    const std::set<TimelineKind> deform{TimelineKind::Deform};
+    const std::map<AttachmentType, std::set<TimelineKind>> expectedKeyed{
+        {AttachmentType::Region, {TimelineKind::Sequence}},
+        {AttachmentType::Mesh, deform},
+        {AttachmentType::BoundingBox, deform},
+        {AttachmentType::Path, deform},
+        {AttachmentType::Clipping, deform}};
+    EXPECT_EQ(keyed, expectedKeyed);
+
+    // Keys keep what the format gives them, left-out values taking its defaults.
+    for (const Timeline& tl : all.timelines()) {
+        switch (tl.kind) {
+            case TimelineKind::Ik:
+                EXPECT_EQ(tl.values, (std::vector<float>{0.5f, 2.0f}));
+                EXPECT_EQ(tl.modes, (std::vector<std::uint8_t>{IkBendPositive | IkCompress | IkStretch}));
+                break;
+            case TimelineKind::Transform:
+                EXPECT_EQ(tl.values, (std::vector<float>{0.5f, 0.25f, 0.25f, 1, 1, 1}));
+                break;
+            case TimelineKind::Rgba2:
+                EXPECT_EQ(tl.channels, 7);
+                EXPECT_FLOAT_EQ(tl.values[7 + 4], 1.0f);  // the second key's dark red
+                break;
+            case TimelineKind::Sequence:
+                EXPECT_EQ(tl.modes,
+                          (std::vector<std::uint8_t>{static_cast<std::uint8_t>(SequenceMode::Loop),
+                                                     static_cast<std::uint8_t>(SequenceMode::Hold)}));
+                EXPECT_EQ(tl.values, (std::vector<float>{0, 0.1f, 1, 0}));
+                break;
+            case TimelineKind::Event:
+                ASSERT_EQ(tl.events.size(), 1u);
+                EXPECT_EQ(tl.events[0].intValue, 3);
+                EXPECT_EQ(tl.events[0].stringValue, "left");  // from the event's own defaults
+                break;
+            case TimelineKind::PhysicsReset:
+                EXPECT_EQ(tl.times, (std::vector<float>{0.75f}));
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Constraints of every kind, in one order, and a skin that brings a bone and a constraint along.
+    EXPECT_EQ(data.ikConstraints()[0].bendDirection, -1);
+    EXPECT_FLOAT_EQ(data.ikConstraints()[0].softness, 5.0f);
+    EXPECT_FLOAT_EQ(data.transformConstraints()[0].mixScaleY, 0.5f);  // defaults to mixScaleX
+    EXPECT_EQ(data.pathConstraints()[0].rotateMode, RotateMode::Chain);
+    EXPECT_EQ(data.constraintOrder(), (std::vector<ConstraintRef>{{ConstraintType::Ik, 0},
+                                                                  {ConstraintType::Path, 0},
+                                                                  {ConstraintType::Transform, 0},
+                                                                  {ConstraintType::Physics, 0}}));
+    const Skin& tailed = *data.findSkin("tailed");
+    EXPECT_EQ(tailed.bones(), (std::vector<int>{data.findBoneIndex("tail")}));
+    EXPECT_EQ(tailed.constraints(), (std::vector<ConstraintRef>{{ConstraintType::Physics, 0}}));
+    EXPECT_TRUE(data.findBone("tail")->skinRequired);
+    const int cloth = data.findSlotIndex("cloth");
+    EXPECT_EQ(tailed.find(cloth, "cloth")->timelineAttachment(), data.defaultSkin()->find(cloth, "cloth"));
+    const Attachment& mask = *data.defaultSkin()->find(data.findSlotIndex("mask"), "mask");
+    EXPECT_EQ(mask.endSlot, data.findSlotIndex("hitbox"));
+    const Attachment& rope = *data.defaultSkin()->find(data.findSlotIndex("rope"), "rope");
+    EXPECT_EQ(rope.lengths, (std::vector<float>{100}));
+    EXPECT_TRUE(rope.constantSpeed);
+    EXPECT_FALSE(rope.closed);
+    EXPECT_NEAR(data.findSlot("cloth")->dark.b, 0x30 / 255.0f, 1e-6);
+
+    // What the format does not allow is still refused.
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        return replacedIn(json, from, to);
+    };
+    expectReadResults(
+        {
+            {replaced("\"eye\": { \"eye\": { \"sequence\"", "\"eye\": { \"eye\": { \"deform\""),
+             "deform keys need an attachment with vertices"},
+            {replaced("\"rope\": { \"rope\": { \"deform\"", "\"rope\": { \"rope\": { \"sequence\""),
+             "sequence keys need a region or a mesh"},
+            {replaced("\"name\": \"step\"", "\"name\": \"jump\""), "fires unknown event \"jump\""},
+            {replaced("\"ik\": { \"leg\"", "\"ik\": { \"arm\""), "keys unknown ik constraint \"arm\""},
+            {replaced("\"end\": \"hitbox\"", "\"end\": \"nowhere\""), "ends at unknown slot \"nowhere\""},
+            {replaced("\"lengths\": [ 100 ]", "\"lengths\": [ 100, 5 ]"), "one length per curve"},
+        },
+        atlas);
 }
 
 TEST(SkeletonJson, PictureSequenceShowsItsSetupFrame) {
@@ -160,81 +268,70 @@ TEST(SkeletonJson, ReadsOlderExportsKeyedTheOldWay) {
 
 TEST(SkeletonJson, BadInputGivesAClearErrorAndNoData) {
     const std::string good = test::readFixture("fixture.json");
-    struct Case {
-        std::string json;
-        std::string error;
-    };
     auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string s = good;
-        const auto at = s.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return s.replace(at, from.size(), to);
+        return replacedIn(good, from, to);
     };
-    const Case cases[] = {
-        {"{ not json", "not valid JSON"},
-        {"[]", "must be an object"},
-        {"{}", "has no bones"},
-        {R"({"bones": [ { "x": 1 } ]})", "bone 0 has no \"name\""},
-        {R"({"bones": [ { "name": "a", "x": "1" } ]})", "\"x\" must be a number"},
-        {R"({"bones": [ { "name": "a" }, { "name": "b", "parent": "c" } ]})", "unknown parent \"c\""},
-        {R"({"bones": [ { "name": "a" }, { "name": "a", "parent": "a" } ]})", "appears twice"},
-        {R"({"bones": [ { "name": "a", "transform": "sideways" } ]})", "unknown transform mode"},
-        {R"({"bones": [ { "name": "a" } ], "slots": [ { "name": "s" } ]})", "slot \"s\" has no \"bone\""},
-        {R"({"bones": [ { "name": "a" } ], "slots": [ { "name": "s", "bone": "z" } ]})",
-         "unknown bone \"z\""},
-        {R"({"bones": [ { "name": "a" } ], "slots": [ { "name": "s", "bone": "a", "color": "red" } ]})",
-         "not rrggbbaa"},
-        {R"({"bones": [ { "name": "a" } ], "slots": [ { "name": "s", "bone": "a", "blend": "glow" } ]})",
-         "unknown blend mode"},
-        {replaced("\"path\": \"body\"", "\"path\": \"nowhere\""), "region \"nowhere\" is not in the atlas"},
-        {replaced("\"School_Bag\": { \"bag\"", "\"Missing\": { \"bag\""), "unknown slot \"Missing\""},
-        {replaced("\"type\": \"mesh\"", "\"type\": \"blob\""), "unknown type \"blob\""},
-        {replaced("0, 1, 2, 2, 3, 0", "0, 1, 2, 2, 3, 9"), "index that is not a vertex"},
-        {replaced("1, 1, 20, 30, 1 ]", "1, 7, 20, 30, 1 ]"), "bone that does not exist"},
-        {replaced("1, 1, 20, 30, 1 ]", "1, 1, 20, 30 ]"), "malformed"},
-        {replaced("\"Face/Ohh_Lip\", \"parent\"", "\"Face\", \"parent\""), "unknown bone \"Face/Ohh_Lip\""},
-        {replaced("\"translatey\"", "\"translate\""), ""},  // a valid variant: keys with no "x", "y"
-        {replaced("\"body\": { \"translatey\"", "\"ghost\": { \"translatey\""),
-         "keys unknown bone \"ghost\""},
-        {replaced("\"School_Bag\": { \"attachment\"", "\"Bag2\": { \"attachment\""),
-         "keys unknown slot \"Bag2\""},
-        {replaced("{ \"time\": 1, \"value\": 10 }", "{ \"time\": 0.1, \"value\": 10 }, { \"time\": 0.05 }"),
-         "earlier than the key before it"},
-        {replaced("[ 0.25, 0, 0.75, 10 ]", "[ 0.25, 0 ]"), "\"curve\" has 2 values, not 4"},
-        {replaced("\"curve\": \"stepped\"", "\"curve\": \"wobbly\""), "unknown curve"},
-        {replaced("\"color\": \"ff000080\"", "\"color\": \"ff00zz80\""), "not hexadecimal"},
-        {replaced("\"offset\": 2", "\"offset\": -1"), "out of range"},
-        {replaced("\"offset\": 2", "\"offset\": 2.5"), "not a whole number"},
-        {replaced("\"uvs\": [ 0, 1, 1, 1, 1, 0, 0, 0 ]", "\"uvs\": 4"), "\"uvs\" must be an array"},
-        {replaced("\"arm\": { \"arm\": { \"deform\"", "\"arm\": { \"hand\": { \"deform\""),
-         "is not a mesh of that slot"},
-        {replaced("\"offset\": 8", "\"offset\": 9"), "do not fit the mesh"},
-    };
-    for (const Case& c : cases) {
-        const auto result = SkeletonJson::read(c.json, test::fixtureAtlas());
-        if (c.error.empty()) {
-            EXPECT_TRUE(result) << result.error;
-            continue;
-        }
-        EXPECT_FALSE(result) << c.error;
-        EXPECT_NE(result.error.find(c.error), std::string::npos)
-            << "wanted: " << c.error << "\ngot: " << result.error;
-    }
+    expectReadResults(
+        {
+            {"{ not json", "not valid JSON"},
+            {"[]", "must be an object"},
+            {"{}", "has no bones"},
+            {R"({"bones": [ { "x": 1 } ]})", "bone 0 has no \"name\""},
+            {R"({"bones": [ { "name": "a", "x": "1" } ]})", "\"x\" must be a number"},
+            {R"({"bones": [ { "name": "a" }, { "name": "b", "parent": "c" } ]})", "unknown parent \"c\""},
+            {R"({"bones": [ { "name": "a" }, { "name": "a", "parent": "a" } ]})", "appears twice"},
+            {R"({"bones": [ { "name": "a", "transform": "sideways" } ]})", "unknown transform mode"},
+            {R"({"bones": [ { "name": "a" } ], "slots": [ { "name": "s" } ]})", "slot \"s\" has no \"bone\""},
+            {R"({"bones": [ { "name": "a" } ], "slots": [ { "name": "s", "bone": "z" } ]})",
+             "unknown bone \"z\""},
+            {R"({"bones": [ { "name": "a" } ], "slots": [ { "name": "s", "bone": "a", "color": "red" } ]})",
+             "not rrggbbaa"},
+            {R"({"bones": [ { "name": "a" } ], "slots": [ { "name": "s", "bone": "a", "blend": "glow" } ]})",
+             "unknown blend mode"},
+            {replaced("\"path\": \"body\"", "\"path\": \"nowhere\""),
+             "region \"nowhere\" is not in the atlas"},
+            {replaced("\"School_Bag\": { \"bag\"", "\"Missing\": { \"bag\""), "unknown slot \"Missing\""},
+            {replaced("\"type\": \"mesh\"", "\"type\": \"blob\""), "unknown type \"blob\""},
+            {replaced("0, 1, 2, 2, 3, 0", "0, 1, 2, 2, 3, 9"), "index that is not a vertex"},
+            {replaced("1, 1, 20, 30, 1 ]", "1, 7, 20, 30, 1 ]"), "bone that does not exist"},
+            {replaced("1, 1, 20, 30, 1 ]", "1, 1, 20, 30 ]"), "malformed"},
+            {replaced("\"Face/Ohh_Lip\", \"parent\"", "\"Face\", \"parent\""),
+             "unknown bone \"Face/Ohh_Lip\""},
+            {replaced("\"translatey\"", "\"translate\""), ""},  // a valid variant: keys with no "x", "y"
+            {replaced("\"body\": { \"translatey\"", "\"ghost\": { \"translatey\""),
+             "keys unknown bone \"ghost\""},
+            {replaced("\"School_Bag\": { \"attachment\"", "\"Bag2\": { \"attachment\""),
+             "keys unknown slot \"Bag2\""},
+            {replaced("{ \"time\": 1, \"value\": 10 }",
+                      "{ \"time\": 0.1, \"value\": 10 }, { \"time\": 0.05 }"),
+             "earlier than the key before it"},
+            {replaced("[ 0.25, 0, 0.75, 10 ]", "[ 0.25, 0 ]"), "\"curve\" has 2 values, not 4"},
+            {replaced("\"curve\": \"stepped\"", "\"curve\": \"wobbly\""), "unknown curve"},
+            {replaced("\"color\": \"ff000080\"", "\"color\": \"ff00zz80\""), "not hexadecimal"},
+            {replaced("\"offset\": 2", "\"offset\": -1"), "out of range"},
+            {replaced("\"offset\": 2", "\"offset\": 2.5"), "not a whole number"},
+            {replaced("\"uvs\": [ 0, 1, 1, 1, 1, 0, 0, 0 ]", "\"uvs\": 4"), "\"uvs\" must be an array"},
+            {replaced("\"arm\": { \"arm\": { \"deform\"", "\"arm\": { \"hand\": { \"deform\""),
+             "is not an attachment of that slot"},
+            {replaced("\"offset\": 8", "\"offset\": 9"), "do not fit the attachment"},
+        },
+        test::fixtureAtlas());
     EXPECT_FALSE(SkeletonJson::read(good, nullptr));
 }
 
 TEST(SkeletonJson, DeepNestingIsRefusedNotRecursedInto) {
-    // Sections that are read past are searched for key times; a hostile file must not exhaust the stack.
-    const std::size_t depth = 200000;
-    const std::string json = R"({"bones": [{"name": "root"}], "animations": {"a": {"events": )" +
-                             std::string(depth, '[') + std::string(depth, ']') + "}}}";
-    const auto result = SkeletonJson::read(json, test::fixtureAtlas());
+    // Kinds of key the reader does not know are searched for key times; a hostile file must not exhaust the
+    // stack.
+    auto withKeys = [](std::size_t depth) {
+        return R"({"bones": [{"name": "root"}], "animations": {"a": {"bones": {"root": {"wiggle": )" +
+               std::string(depth, '[') + std::string(depth, ']') + "}}}}}";
+    };
+    const auto result = SkeletonJson::read(withKeys(200000), test::fixtureAtlas());
     EXPECT_FALSE(result);
     EXPECT_NE(result.error.find("nested too deeply"), std::string::npos) << result.error;
     // Ordinary depth still reads.
-    const std::string shallow = R"({"bones": [{"name": "root"}], "animations": {"a": {"events": )" +
-                                std::string(20, '[') + std::string(20, ']') + "}}}";
-    EXPECT_TRUE(SkeletonJson::read(shallow, test::fixtureAtlas()));
+    const auto shallow = SkeletonJson::read(withKeys(20), test::fixtureAtlas());
+    EXPECT_TRUE(shallow) << shallow.error;
 }
 
 TEST(SkeletonJson, DamagedFilesNeverCrashTheReaders) {
