@@ -116,7 +116,7 @@ void AnimationState::update(float delta) {
     for (Track& t : m_tracks) {
         // Hand over what passed its end in an earlier update: at most one entry per update, so every
         // entry is current for at least one frame.
-        if (t.current) {
+        if (t.current && t.current->m_advanced) {
             TrackEntry& e = *t.current;
             if (e.m_next && e.m_trackTime >= e.m_next->m_startAt) {
                 std::unique_ptr<TrackEntry> next = std::move(e.m_next);
@@ -131,6 +131,7 @@ void AnimationState::update(float delta) {
         }
         if (t.current) {
             t.current->m_trackTime += delta;
+            t.current->m_advanced = true;
         }
     }
 }

@@ -35,6 +35,8 @@ private:
     bool m_loop = false;
     // Summed in double so sixty frames of 1/60 s come to a full second.
     double m_trackTime = 0.0;
+    /// Set by its first update: only then may it give way, so even a zero-length animation poses once.
+    bool m_advanced = false;
     /// For a queued entry: the time of the entry before it at which this one starts.
     float m_startAt = 0.0f;
     std::unique_ptr<TrackEntry> m_next;
@@ -43,11 +45,11 @@ private:
 /// Tracks of entries over one skeleton's animations. Later tracks apply over earlier ones.
 ///
 /// Timing: `update` first hands over entries whose time passed their end in an earlier update, then
-/// advances time. So an entry whose time passes its end stays the current entry for the rest of that
-/// frame, and its successor (or an empty track) shows from the next update on; the successor's time
-/// counts from the moment it was due, so a long queue keeps to the sum of its lengths. An entry that ends
-/// with nothing queued leaves the pose as it was. Pointers to entries stay valid until the update after the
-/// entry left its track.
+/// advances time. So an entry whose time passes its end (a zero-length animation's, in its first update)
+/// stays the current entry for the rest of that frame, and its successor (or an empty track) shows from the
+/// next update on; the successor's time counts from the moment it was due, so a long queue keeps to the sum
+/// of its lengths. An entry that ends with nothing queued leaves the pose as it was. Pointers to entries stay
+/// valid until the update after the entry left its track.
 class AnimationState {
 public:
     explicit AnimationState(std::shared_ptr<const SkeletonData> data);

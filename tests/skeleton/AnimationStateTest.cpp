@@ -96,6 +96,51 @@ TEST(TrackTiming, LongQueuesKeepToTheSumOfTheirLengths) {
     }
 }
 
+TEST(TrackTiming, ZeroLengthAnimationsPoseForOneFrame) {
+    // An aim pose: its only key is at 0 s, so it lasts no time at all; it still poses the skeleton.
+    const auto data = SkeletonJson::read(R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root"}],
+        "animations": {
+            "aim": {"bones": {"arm": {"rotate": [{"value": 45}]}}},
+            "lift": {"bones": {"arm": {"rotate": [{"value": 90}, {"time": 1, "value": 90}]}}}}})",
+                                         test::fixtureAtlas());
+    ASSERT_TRUE(data) << data.error;
+    Skeleton skeleton(data.value);
+    AnimationState state(data.value);
+    auto step = [&] {
+        state.update(frame);
+        state.apply(skeleton);
+    };
+    const Bone& arm = *skeleton.findBone("arm");
+
+    state.setAnimation(0, "aim", false);
+    step();
+    EXPECT_FLOAT_EQ(arm.rotation, 45.0f);
+    ASSERT_NE(state.getCurrent(0), nullptr);  // current for the frame it played in, already at its end
+    EXPECT_GE(state.getCurrent(0)->getTrackTime(), state.getCurrent(0)->getAnimationEnd());
+    step();
+    EXPECT_EQ(state.getCurrent(0), nullptr);
+    EXPECT_FLOAT_EQ(arm.rotation, 45.0f);  // held
+
+    // With something queued behind it, the pose shows for one frame before the next animation.
+    state.setAnimation(1, "lift", false);
+    step();
+    state.setAnimation(1, "aim", false);
+    state.addAnimation(1, "lift", false, 0);
+    step();
+    EXPECT_FLOAT_EQ(arm.rotation, 45.0f);
+    step();
+    EXPECT_EQ(state.getCurrent(1)->getAnimationName(), "lift");
+    EXPECT_FLOAT_EQ(arm.rotation, 90.0f);
+
+    // A looping one holds its pose for as long as it plays.
+    state.setAnimation(1, "aim", true);
+    for (int i = 0; i < 5; ++i) {
+        step();
+        EXPECT_FLOAT_EQ(arm.rotation, 45.0f);
+    }
+    EXPECT_EQ(state.getCurrent(1)->getAnimationName(), "aim");
+}
+
 TEST_F(Tracks, OnceEntryWithNothingQueuedEmptiesTheTrackAndKeepsItsLastPose) {
     state.setAnimation(0, "wave", false);
     stepSeconds(1.0f);
