@@ -136,86 +136,111 @@ void applyBone(const Timeline& tl, Bone& bone, int frame, float time) {
     }
 }
 
-}  // namespace
-
-void Animation::apply(Skeleton& skeleton, float time) const {
-    auto& bones = skeleton.bones();
-    auto& slots = skeleton.slots();
-    for (const Timeline& tl : m_timelines) {
-        const int frame = tl.frameAt(time);
-        if (tl.kind <= TimelineKind::Inherit) {
-            applyBone(tl, bones[static_cast<std::size_t>(tl.target)], frame, time);
-            continue;
+// Sets what a slot timeline keys, as it stands at `time`; `frame` < 0 gives the setup pose.
+void applySlot(const Timeline& tl, Skeleton& skeleton, int frame, float time) {
+    if (tl.kind == TimelineKind::DrawOrder) {
+        auto& drawOrder = skeleton.drawOrder();
+        const std::vector<int>* order = frame < 0 ? nullptr : &tl.orders[static_cast<std::size_t>(frame)];
+        if (order == nullptr || order->empty()) {
+            for (std::size_t i = 0; i < drawOrder.size(); ++i) {
+                drawOrder[i] = static_cast<int>(i);
+            }
+        } else {
+            drawOrder = *order;
         }
-        if (frame < 0) {
-            // Slots keep whatever they show until their first key.
-            continue;
+        return;
+    }
+    Slot& slot = skeleton.slots()[static_cast<std::size_t>(tl.target)];
+    const SlotData& setup = *slot.data;
+    auto channel = [&](int ch) { return std::clamp(tl.valueAt(frame, ch, time), 0.0f, 1.0f); };
+    switch (tl.kind) {
+        case TimelineKind::Rgba:
+        case TimelineKind::Rgb:
+        case TimelineKind::Rgba2:
+        case TimelineKind::Rgb2: {
+            const bool alpha = tl.kind == TimelineKind::Rgba || tl.kind == TimelineKind::Rgba2;
+            const bool dark = tl.kind == TimelineKind::Rgba2 || tl.kind == TimelineKind::Rgb2;
+            if (frame < 0) {
+                slot.color = {setup.color.r, setup.color.g, setup.color.b,
+                              alpha ? setup.color.a : slot.color.a};
+                if (dark) {
+                    slot.dark = setup.dark;
+                }
+                break;
+            }
+            slot.color.r = channel(0);
+            slot.color.g = channel(1);
+            slot.color.b = channel(2);
+            if (alpha) {
+                slot.color.a = channel(3);
+            }
+            if (dark) {
+                const int first = alpha ? 4 : 3;
+                slot.dark.r = channel(first);
+                slot.dark.g = channel(first + 1);
+                slot.dark.b = channel(first + 2);
+            }
+            break;
         }
-        switch (tl.kind) {
-            case TimelineKind::Rgba:
-            case TimelineKind::Rgb:
-            case TimelineKind::Alpha: {
-                Color& color = slots[static_cast<std::size_t>(tl.target)].color;
-                if (tl.kind == TimelineKind::Alpha) {
-                    color.a = std::clamp(tl.valueAt(frame, 0, time), 0.0f, 1.0f);
-                    break;
-                }
-                color.r = std::clamp(tl.valueAt(frame, 0, time), 0.0f, 1.0f);
-                color.g = std::clamp(tl.valueAt(frame, 1, time), 0.0f, 1.0f);
-                color.b = std::clamp(tl.valueAt(frame, 2, time), 0.0f, 1.0f);
-                if (tl.kind == TimelineKind::Rgba) {
-                    color.a = std::clamp(tl.valueAt(frame, 3, time), 0.0f, 1.0f);
-                }
+        case TimelineKind::Alpha:
+            slot.color.a = frame < 0 ? setup.color.a : channel(0);
+            break;
+        case TimelineKind::Attachment:
+            slot.setAttachment(frame < 0 ? skeleton.getAttachment(tl.target, setup.attachmentName)
+                                         : tl.attachments[static_cast<std::size_t>(frame)]);
+            break;
+        case TimelineKind::Deform: {
+            if (slot.attachment == nullptr || slot.attachment->timelineAttachment() != tl.attachment) {
                 break;
             }
-            case TimelineKind::Attachment: {
-                Slot& slot = slots[static_cast<std::size_t>(tl.target)];
-                slot.setAttachment(tl.attachments[static_cast<std::size_t>(frame)]);
+            if (frame < 0) {
+                slot.deform.clear();
                 break;
             }
-            case TimelineKind::Deform: {
-                Slot& slot = slots[static_cast<std::size_t>(tl.target)];
-                if (slot.attachment == nullptr || slot.attachment->timelineAttachment() != tl.attachment) {
-                    break;
-                }
-                const std::size_t n = tl.offsetsPerFrame;
-                const float* a = tl.offsets.data() + static_cast<std::size_t>(frame) * n;
-                slot.deform.resize(n);
-                if (static_cast<std::size_t>(frame) + 1 >= tl.times.size()) {
-                    std::copy(a, a + n, slot.deform.begin());
-                    break;
-                }
-                const float* b = a + n;
-                const float fraction = tl.valueAt(frame, 0, time) - static_cast<float>(frame);
-                for (std::size_t i = 0; i < n; ++i) {
-                    slot.deform[i] = a[i] + (b[i] - a[i]) * fraction;
-                }
+            const std::size_t n = tl.offsetsPerFrame;
+            const float* a = tl.offsets.data() + static_cast<std::size_t>(frame) * n;
+            slot.deform.resize(n);
+            if (static_cast<std::size_t>(frame) + 1 >= tl.times.size()) {
+                std::copy(a, a + n, slot.deform.begin());
                 break;
             }
-            case TimelineKind::DrawOrder: {
-                const auto& order = tl.orders[static_cast<std::size_t>(frame)];
-                auto& drawOrder = skeleton.drawOrder();
-                if (order.empty()) {
-                    for (std::size_t i = 0; i < drawOrder.size(); ++i) {
-                        drawOrder[i] = static_cast<int>(i);
-                    }
-                } else {
-                    drawOrder = order;
-                }
-                break;
+            const float* b = a + n;
+            const float fraction = tl.valueAt(frame, 0, time) - static_cast<float>(frame);
+            for (std::size_t i = 0; i < n; ++i) {
+                slot.deform[i] = a[i] + (b[i] - a[i]) * fraction;
             }
-            default:
-                break;
+            break;
         }
+        default:
+            break;
     }
 }
 
-void Animation::resetBones(Skeleton& skeleton) const {
-    auto& bones = skeleton.bones();
+// Sets what a timeline keys, as it stands at `time`; `frame` < 0 gives the setup pose.
+void applyTimeline(const Timeline& tl, Skeleton& skeleton, int frame, float time) {
+    if (tl.kind <= TimelineKind::Inherit) {
+        applyBone(tl, skeleton.bones()[static_cast<std::size_t>(tl.target)], frame, time);
+    } else {
+        applySlot(tl, skeleton, frame, time);
+    }
+}
+
+}  // namespace
+
+void Animation::apply(Skeleton& skeleton, float time) const {
     for (const Timeline& tl : m_timelines) {
-        if (tl.kind <= TimelineKind::Inherit) {
-            applyBone(tl, bones[static_cast<std::size_t>(tl.target)], -1, 0.0f);
+        const int frame = tl.frameAt(time);
+        if (frame < 0 && tl.kind > TimelineKind::Inherit) {
+            // Slots keep whatever they show until their first key.
+            continue;
         }
+        applyTimeline(tl, skeleton, frame, time);
+    }
+}
+
+void Animation::setToSetupPose(Skeleton& skeleton) const {
+    for (const Timeline& tl : m_timelines) {
+        applyTimeline(tl, skeleton, -1, 0.0f);
     }
 }
 

@@ -136,8 +136,8 @@ public:
 
     /// Poses the skeleton as the animation stands at `time` seconds (already wrapped or clamped).
     void apply(Skeleton& skeleton, float time) const;
-    /// Returns the bone properties this animation keys to the setup pose.
-    void resetBones(Skeleton& skeleton) const;
+    /// Returns everything this animation keys to the setup pose: bones, slots and draw order.
+    void setToSetupPose(Skeleton& skeleton) const;
 
 private:
     std::string m_name;

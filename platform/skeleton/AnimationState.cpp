@@ -140,7 +140,7 @@ void AnimationState::apply(Skeleton& skeleton) {
     // Reset first on every track, so a later track's reset never undoes an earlier track's keys.
     for (Track& t : m_tracks) {
         for (const Animation* animation : t.replaced) {
-            animation->resetBones(skeleton);
+            animation->setToSetupPose(skeleton);
         }
         t.replaced.clear();
     }

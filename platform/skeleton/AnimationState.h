@@ -75,7 +75,8 @@ public:
 private:
     struct Track {
         std::unique_ptr<TrackEntry> current;
-        /// Animations that left the track since the last apply; their bone keys go back to the setup pose.
+        /// Animations replaced on the track since the last apply; what they keyed goes back to the setup
+        /// pose.
         std::vector<const Animation*> replaced;
     };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Fixture.h"
 #include "skeleton/AnimationState.h"
 #include "skeleton/Skeleton.h"
@@ -150,6 +152,55 @@ TEST_F(Tracks, OnceEntryWithNothingQueuedEmptiesTheTrackAndKeepsItsLastPose) {
     EXPECT_EQ(state.getCurrent(0), nullptr);
     step(10);
     EXPECT_NEAR(skeleton.findBone("arm")->x, 20.0f, 1e-4);
+}
+
+TEST_F(Tracks, AReplacedAnimationReturnsTheSlotsItKeyedToTheSetupPose) {
+    // "wave" shows the bag, tints the arm, moves the body in the draw order and deforms the arm mesh;
+    // "idle" keys none of that.
+    const Slot& arm = *skeleton.findSlot("arm");
+    const Slot& bag = *skeleton.findSlot("School_Bag");
+    const std::vector<int> setupOrder{0, 1, 2, 3};
+    auto expectWaveShowing = [&](const char* when) {
+        EXPECT_NE(bag.attachment, nullptr) << when;
+        EXPECT_LT(arm.color.g, 0.5f) << when;
+        EXPECT_NE(skeleton.drawOrder(), setupOrder) << when;
+        EXPECT_FALSE(arm.deform.empty()) << when;
+    };
+    auto expectSetup = [&](const char* when) {
+        EXPECT_EQ(bag.attachment, nullptr) << when;
+        EXPECT_FLOAT_EQ(arm.color.g, 1.0f) << when;
+        EXPECT_FLOAT_EQ(arm.color.a, 192 / 255.0f) << when;  // the slot's own setup alpha
+        EXPECT_EQ(skeleton.drawOrder(), setupOrder) << when;
+        EXPECT_TRUE(arm.deform.empty()) << when;
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> replace;
+    };
+    const Case cases[] = {
+        {"set over", [&] { state.setAnimation(0, "idle", true); }},
+        {"queue moved on",
+         [&] {
+             state.addAnimation(0, "idle", true, 0);
+             stepSeconds(0.25f);
+         }},
+    };
+    for (const Case& c : cases) {
+        skeleton.setToSetupPose();
+        state.setAnimation(0, "wave", false);
+        stepSeconds(0.75f);
+        expectWaveShowing(c.how);
+        c.replace();
+        step();
+        EXPECT_EQ(playing(), "idle") << c.how;
+        expectSetup(c.how);
+    }
+
+    // An animation that simply ends keeps its last pose.
+    state.setAnimation(0, "wave", false);
+    stepSeconds(1.5f);
+    EXPECT_EQ(state.getCurrent(0), nullptr);
+    expectWaveShowing("ended");
 }
 
 TEST_F(Tracks, LoopingEntriesQueuedInARowEachPlayOncePassAndTheLastLoopsOn) {
