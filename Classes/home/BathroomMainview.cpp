@@ -7,8 +7,8 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "home/Bathview.h"
 #include "home/ChildFigure.h"
 #include "home/ToiletView.h"
 #include "home/WalkSteps.h"
@@ -203,8 +203,7 @@ void BathroomMainview::toilet_redirect() {
     } else if (Istoiletonce == 1 && IsWashonce == 0) {
         pushSceneOnce(WashBasin::createScene());
     } else if (Istoiletonce == 1 || IsWashonce == 1) {
-        // TODO: push Bathview::createScene() once the bath exists.
-        engine::log("BathroomMainview: Bathview is not built yet; the bathroom stays");
+        pushSceneOnce(Bathview::createScene());
     }
 }
 

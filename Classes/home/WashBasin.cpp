@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "engine/actions/Animate.h"
-#include "engine/actions/Animation.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
@@ -362,12 +361,7 @@ void WashBasin::gargle() {
     glassSprite->setPosition(508.0f, 358.0f);
     activeTool = 0;
 
-    auto* frames = engine::Animation::create();
-    for (int i = 1; i <= 8; ++i) {
-        frames->addSpriteFrameWithFile(numberedFile("washbasin_Glass%d.png", i));
-    }
-    frames->setDelayPerUnit(0.2f);
-    glassSprite->runAction(engine::Animate::create(frames));
+    glassSprite->runAction(numberedFrames("washbasin_Glass%d.png", 1, 8, 0.2f));
     Touch_Method(2.0f);
     isGargled = true;
     brushProbe->setPosition(kParked);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
@@ -160,6 +162,15 @@ std::string numberedFile(const char* format, int value) {
     char name[128];
     std::snprintf(name, sizeof name, format, value);
     return name;
+}
+
+engine::Animate* numberedFrames(const char* format, int first, int last, float delay) {
+    auto* frames = engine::Animation::create();
+    for (int i = first; i <= last; ++i) {
+        frames->addSpriteFrameWithFile(numberedFile(format, i));
+    }
+    frames->setDelayPerUnit(delay);
+    return engine::Animate::create(frames);
 }
 
 void TapSound() {

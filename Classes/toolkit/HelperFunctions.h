@@ -5,6 +5,7 @@
 #include "engine/base/Vec2.h"
 
 namespace engine {
+class Animate;
 class Node;
 class ParticleSystem;
 class Sprite;
@@ -61,6 +62,9 @@ void PrintAllBones(skeleton::SkeletonNode* skeleton);
 void playEffectOnce(const std::string& file);
 /// The file name of a printf format with one "%d", such as "Mini_level%d.png".
 std::string numberedFile(const char* format, int value);
+/// A sprite-frame animation of the pictures `format` numbered `first` to `last`, `delay` seconds each; the
+/// last frame stays.
+engine::Animate* numberedFrames(const char* format, int first, int last, float delay);
 /// Plays "Tap button.mp3" once (the effects volume alone decides whether it is heard).
 void TapSound();
 /// Plays "Other button.mp3" once.

@@ -6,6 +6,7 @@
 #include "engine/nodes/Sprite.h"
 #include "home/Badview.h"
 #include "home/BathroomMainview.h"
+#include "home/Bathview.h"
 #include "home/HomeStage.h"
 #include "home/ToiletView.h"
 #include "home/WashBasin.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using home::centreOnScreen;
-
-const char* const kToBath = "BathroomMainview: Bathview is not built yet; the bathroom stays";
 
 // The hub pushed over a stand-in for the bedroom, so what it leaves behind when it pops stays readable.
 class BathroomTest : public home::PushedScene {
@@ -98,7 +97,9 @@ TEST_F(BathroomTest, BackFromEachTaskTheChildStandsAtTheNextPlaceAndTheNextTarge
     EXPECT_TRUE(home::tapHintPointsAt(bathroom->hintLayer, bathroom->bath));
     game.tap(centreOnScreen(bathroom->bath));
     game.advance(3.05);
-    EXPECT_TRUE(game.logged(kToBath));
+    EXPECT_NE(game.runningLayer<Bathview>(), nullptr);
+    game.director()->popScene();
+    game.step();
 
     popWith(Isbathonce);
     EXPECT_EQ(bathroom->playerSkeleton->getPosition(), (engine::Vec2{375.0f, 120.0f}));
@@ -119,8 +120,9 @@ TEST_F(BathroomTest, WithTheToiletAndTheBasinDoneEveryTargetLeadsToTheBath) {
                                                      : bathroom->bath;
         game.tap(centreOnScreen(picture));
         game.advance(5.7);
-        EXPECT_EQ(game.countLogged(kToBath), 1);
-        game.clearLog();
+        EXPECT_NE(game.runningLayer<Bathview>(), nullptr);
+        game.director()->popScene();
+        game.step();
     }
 }
 
