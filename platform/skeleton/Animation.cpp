@@ -81,6 +81,65 @@ float Timeline::valueAt(int frame, int channel, float time) const {
     return py;
 }
 
+int keyedProperties(const Timeline& tl, KeyedProperty (&out)[3]) {
+    // Kinds that key several values name each; the rest key one value of their own kind.
+    enum : std::uint8_t {
+        X = 100,
+        Y,
+        ScaleX,
+        ScaleY,
+        ShearX,
+        ShearY,
+        Rgb,
+        Alpha,
+        Dark,
+    };
+    auto list = [&](std::initializer_list<std::uint8_t> what) {
+        int n = 0;
+        for (const std::uint8_t w : what) {
+            out[n++] = {w, tl.target, tl.attachment};
+        }
+        return n;
+    };
+    switch (tl.kind) {
+        case TimelineKind::Translate:
+            return list({X, Y});
+        case TimelineKind::TranslateX:
+            return list({X});
+        case TimelineKind::TranslateY:
+            return list({Y});
+        case TimelineKind::Scale:
+            return list({ScaleX, ScaleY});
+        case TimelineKind::ScaleX:
+            return list({ScaleX});
+        case TimelineKind::ScaleY:
+            return list({ScaleY});
+        case TimelineKind::Shear:
+            return list({ShearX, ShearY});
+        case TimelineKind::ShearX:
+            return list({ShearX});
+        case TimelineKind::ShearY:
+            return list({ShearY});
+        case TimelineKind::Rgba:
+            return list({Rgb, Alpha});
+        case TimelineKind::Rgb:
+            return list({Rgb});
+        case TimelineKind::Alpha:
+            return list({Alpha});
+        case TimelineKind::Rgba2:
+            return list({Rgb, Alpha, Dark});
+        case TimelineKind::Rgb2:
+            return list({Rgb, Dark});
+        case TimelineKind::DrawOrder:
+            out[0] = {static_cast<std::uint8_t>(tl.kind), 0, nullptr};
+            return 1;
+        case TimelineKind::Event:
+            return 0;
+        default:
+            return list({static_cast<std::uint8_t>(tl.kind)});
+    }
+}
+
 Animation::Animation(std::string name, float duration, std::vector<Timeline> timelines)
     : m_name(std::move(name)), m_duration(duration), m_timelines(std::move(timelines)) {}
 
@@ -227,11 +286,12 @@ void applyTimeline(const Timeline& tl, Skeleton& skeleton, int frame, float time
 
 }  // namespace
 
-void Animation::apply(Skeleton& skeleton, float time) const {
-    for (const Timeline& tl : m_timelines) {
+void Animation::apply(Skeleton& skeleton, float time,
+                      const std::vector<std::uint8_t>* setupBeforeFirstKey) const {
+    for (std::size_t i = 0; i < m_timelines.size(); ++i) {
+        const Timeline& tl = m_timelines[i];
         const int frame = tl.frameAt(time);
-        if (frame < 0 && tl.kind > TimelineKind::Inherit) {
-            // Slots keep whatever they show until their first key.
+        if (frame < 0 && setupBeforeFirstKey != nullptr && !(*setupBeforeFirstKey)[i]) {
             continue;
         }
         applyTimeline(tl, skeleton, frame, time);

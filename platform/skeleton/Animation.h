@@ -124,6 +124,19 @@ struct Timeline {
     void setBezier(int frame, const float* controls);
 };
 
+/// One property a timeline keys: what kind of value, of which bone, slot or constraint (and, for deform and
+/// sequence keys, of which attachment).
+struct KeyedProperty {
+    std::uint8_t what = 0;
+    int target = 0;
+    const Attachment* attachment = nullptr;
+    auto operator<=>(const KeyedProperty&) const = default;
+};
+
+/// The properties a timeline keys: up to three (translate keys x and y, two-colour keys colour, alpha and
+/// dark colour). Returns how many it wrote; event keys key none.
+int keyedProperties(const Timeline& tl, KeyedProperty (&out)[3]);
+
 /// A named animation: its timelines and its length in seconds.
 class Animation {
 public:
@@ -134,8 +147,11 @@ public:
     float getDuration() const { return m_duration; }
     const std::vector<Timeline>& timelines() const { return m_timelines; }
 
-    /// Poses the skeleton as the animation stands at `time` seconds (already wrapped or clamped).
-    void apply(Skeleton& skeleton, float time) const;
+    /// Poses the skeleton as the animation stands at `time` seconds (already wrapped or clamped). Before a
+    /// timeline's first key, what it keys shows the setup pose where `setupBeforeFirstKey` (one flag per
+    /// timeline; null for all) says so, and is left as it is elsewhere.
+    void apply(Skeleton& skeleton, float time,
+               const std::vector<std::uint8_t>* setupBeforeFirstKey = nullptr) const;
     /// Returns everything this animation keys to the setup pose: bones, slots and draw order.
     void setToSetupPose(Skeleton& skeleton) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "skeleton/Skeleton.h"
 
@@ -31,6 +32,33 @@ void AnimationState::retire(std::unique_ptr<TrackEntry> entry) {
     if (entry) {
         m_retired.push_back(std::move(entry));
     }
+    m_relayer = true;
+}
+
+void AnimationState::layer() {
+    m_relayer = false;
+    std::set<KeyedProperty> below;
+    KeyedProperty keyed[3];
+    for (Track& t : m_tracks) {
+        if (!t.current) {
+            continue;
+        }
+        const auto& timelines = t.current->getAnimation().timelines();
+        std::vector<std::uint8_t>& setup = t.current->m_setupBeforeFirstKey;
+        setup.assign(timelines.size(), 0);
+        std::vector<KeyedProperty> mine;
+        for (std::size_t i = 0; i < timelines.size(); ++i) {
+            const int n = keyedProperties(timelines[i], keyed);
+            for (int k = 0; k < n; ++k) {
+                // As soon as one of its properties is keyed by no lower track, it starts from the setup pose.
+                if (below.count(keyed[k]) == 0) {
+                    setup[i] = 1;
+                }
+                mine.push_back(keyed[k]);
+            }
+        }
+        below.insert(mine.begin(), mine.end());
+    }
 }
 
 std::unique_ptr<TrackEntry> AnimationState::makeEntry(int track, const Animation& animation,
@@ -53,6 +81,7 @@ TrackEntry* AnimationState::setAnimation(int index, std::string_view name, bool 
         retire(std::move(t.current));
     }
     t.current = makeEntry(index, *animation, loop);
+    m_relayer = true;
     return t.current.get();
 }
 
@@ -64,6 +93,7 @@ TrackEntry* AnimationState::addAnimation(int index, std::string_view name, bool 
     Track& t = track(index);
     if (!t.current) {
         t.current = makeEntry(index, *animation, loop);
+        m_relayer = true;
         if (delay > 0.0f) {
             t.current->m_trackTime = -delay;
         }
@@ -144,6 +174,9 @@ void AnimationState::apply(Skeleton& skeleton) {
         }
         t.replaced.clear();
     }
+    if (m_relayer) {
+        layer();
+    }
     for (Track& t : m_tracks) {
         if (!t.current) {
             continue;
@@ -156,7 +189,7 @@ void AnimationState::apply(Skeleton& skeleton) {
         } else {
             time = std::min(time, duration);
         }
-        e.getAnimation().apply(skeleton, time);
+        e.getAnimation().apply(skeleton, time, &e.m_setupBeforeFirstKey);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,10 +40,15 @@ private:
     bool m_advanced = false;
     /// For a queued entry: the time of the entry before it at which this one starts.
     float m_startAt = 0.0f;
+    /// Per timeline: whether, before its first key, it shows the setup pose (no lower track keys what it
+    /// keys) rather than leaving the lower tracks' pose.
+    std::vector<std::uint8_t> m_setupBeforeFirstKey;
     std::unique_ptr<TrackEntry> m_next;
 };
 
-/// Tracks of entries over one skeleton's animations. Later tracks apply over earlier ones.
+/// Tracks of entries over one skeleton's animations. Later tracks apply over earlier ones. Before a
+/// timeline's first key, what it keys shows the setup pose if no lower track's animation keys it, and the
+/// lower tracks' pose otherwise.
 ///
 /// Timing: `update` first hands over entries whose time passed their end in an earlier update, then
 /// advances time. So an entry whose time passes its end (a zero-length animation's, in its first update)
@@ -82,11 +88,15 @@ private:
 
     Track& track(int index);
     void retire(std::unique_ptr<TrackEntry> entry);
+    /// Works out which timelines show the setup pose before their first key.
+    void layer();
     std::unique_ptr<TrackEntry> makeEntry(int track, const Animation& animation, bool loop) const;
 
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<Track> m_tracks;
     std::vector<std::unique_ptr<TrackEntry>> m_retired;
+    /// The current entries changed since the last `layer`.
+    bool m_relayer = false;
 };
 
 }  // namespace skeleton

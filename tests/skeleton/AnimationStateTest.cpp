@@ -203,6 +203,38 @@ TEST_F(Tracks, AReplacedAnimationReturnsTheSlotsItKeyedToTheSetupPose) {
     expectWaveShowing("ended");
 }
 
+TEST_F(Tracks, BeforeTheirFirstKeySlotsShowTheSetupPoseOrWhatALowerTrackKeys) {
+    // "wave" first shows the bag and moves the body in the draw order at 0.5 s. Looping on track 1 with
+    // nothing below it, each pass starts from the setup pose rather than from what the last pass left.
+    const Slot& bag = *skeleton.findSlot("School_Bag");
+    const std::vector<int> setupOrder{0, 1, 2, 3};
+    state.setAnimation(1, "wave", true);
+    struct Sample {
+        float until;
+        bool bagShown;
+    };
+    for (const Sample sample : {Sample{0.25f, false}, Sample{0.75f, true}, Sample{1.25f, false},
+                                Sample{1.75f, true}, Sample{2.25f, false}}) {
+        while (state.getCurrent(1)->getTrackTime() < sample.until) {
+            step();
+        }
+        EXPECT_EQ(bag.attachment != nullptr, sample.bagShown) << sample.until;
+        EXPECT_EQ(skeleton.drawOrder() == setupOrder, !sample.bagShown) << sample.until;
+    }
+
+    // Over a lower track that keys the same slot, the lower track's pose shows until the first key: "carry"
+    // on track 0 shows the bag all along, "drop" hides it from 0.5 s of each pass.
+    state.setAnimation(0, "carry", true);
+    state.setAnimation(1, "drop", true);
+    for (const Sample sample :
+         {Sample{0.25f, true}, Sample{0.75f, false}, Sample{1.25f, true}, Sample{1.75f, false}}) {
+        while (state.getCurrent(1)->getTrackTime() < sample.until) {
+            step();
+        }
+        EXPECT_EQ(bag.attachment != nullptr, sample.bagShown) << "over carry, " << sample.until;
+    }
+}
+
 TEST_F(Tracks, LoopingEntriesQueuedInARowEachPlayOncePassAndTheLastLoopsOn) {
     state.setAnimation(0, "idle", true);
     state.addAnimation(0, "wave", true, 0);
