@@ -16,6 +16,7 @@
 #include "home/BathroomMainview.h"
 #include "home/ChildFigure.h"
 #include "home/CupboardView.h"
+#include "home/Kitchenview.h"
 #include "home/WalkSteps.h"
 #include "shell/CommonClass.h"
 #include "shell/ExitPopup.h"
@@ -249,8 +250,7 @@ void Badview::kitchenview_redirect() {
     if (Is_bagonce == 0) {
         pushSceneOnce(BathroomMainview::createScene());
     } else {
-        // TODO: replace with Kitchenview::createScene() once the kitchen exists.
-        engine::log("Badview: Kitchenview is not built yet; the bedroom stays");
+        replaceSceneOnce(Kitchenview::createScene());
     }
 }
 

@@ -10,7 +10,6 @@
 #include "engine/actions/Spawn.h"
 #include "engine/base/Rect.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "shell/CommonClass.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameGlobals.h"
@@ -60,14 +59,10 @@ const TableThing kThings[kObjects + 1] = {
     {{616.0f, 206.0f}, "Scale.mp3"},
 };
 
-void playEffect(const char* file) {
-    engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
 }  // namespace
 
 void Bagview::Start_Vocal() {
-    playEffect("It's time to pack the School Bag.mp3");
+    playEffectOnce("It's time to pack the School Bag.mp3");
 }
 
 // -- play area -----------------------------------------------------------------
@@ -86,14 +81,14 @@ void Bagview::Create_PlayArea() {
         objectHome[k] = kThings[k].home;
     }
     for (int k = 1; k <= kObjects; ++k) {
-        tableObject[k] = createSprite(this, "Bagview_tableobject" + std::to_string(k) + ".png", kParked, 1);
+        tableObject[k] = createSprite(this, numberedFile("Bagview_tableobject%d.png", k), kParked, 1);
         if (k >= 2) {
             const float half = 0.2f * static_cast<float>(k);
             tableObject[k]->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 engine::ScaleTo::create(half, 1.1f), engine::ScaleTo::create(half, 1.0f))));
         }
         tableObject[k]->setPosition(objectHome[k]);
-        moveObject[k] = createSprite(this, "Bagview_move_object" + std::to_string(k) + ".png", kParked, 5);
+        moveObject[k] = createSprite(this, numberedFile("Bagview_move_object%d.png", k), kParked, 5);
         moveObject[k]->setAnchorPoint({0.5f, 0.1f});
     }
 
@@ -129,7 +124,7 @@ bool Bagview::onTouchesBegan(engine::Touch*, engine::Event*) {
 }
 
 void Bagview::openBag() {
-    playEffect("Bag Open.mp3");
+    playEffectOnce("Bag Open.mp3");
     bagClose->setVisible(false);
     bagUp->setVisible(true);
     bagDown->setVisible(true);
@@ -175,7 +170,7 @@ void Bagview::onTouchesMoved(engine::Touch*, engine::Event*) {
 
 void Bagview::pack(int slot) {
     ++packedCount;
-    playEffect("Put Sound.mp3");
+    playEffectOnce("Put Sound.mp3");
     engine::Sprite* packed = moveObject[slot];
     packed->setPosition(kIntoBag);
     // Above the bag's back, below its front and the closed bag.
@@ -186,7 +181,7 @@ void Bagview::pack(int slot) {
     showUi();
     particleLayer->ResetParticle(false, kPackBurst, 0.6f);
     if (packedCount == kObjects) {
-        playEffect("School Bag is Ready.mp3");
+        playEffectOnce("School Bag is Ready.mp3");
         scheduleOnce(unlessLeaving([this] { View_done(); }), 1.0f, "View_done");
     }
 }
@@ -211,7 +206,7 @@ void Bagview::View_done() {
     bagUp->setVisible(false);
     bagDown->setVisible(false);
     particleLayer->ResetParticle(true, engine::Vec2{0.0f, 0.0f}, 0.5f);
-    playEffect("Bag  Close.mp3");
+    playEffectOnce("Bag  Close.mp3");
     scheduleOnce(unlessLeaving([this] { redirect(); }), 1.0f, "redirect");
 }
 

@@ -1,5 +1,8 @@
 #include "home/ChildFigure.h"
 
+#include <iterator>
+#include <utility>
+
 #include "skeleton/SkeletonNode.h"
 #include "toolkit/HelperFunctions.h"
 
@@ -9,6 +12,23 @@ namespace {
 const char* const kFrontNames[5] = {"", "Front_Boy_1", "Front_Boy_2", "Front_Girl_1", "Front_Girl_2"};
 const char* const kSideNames[5] = {"", "Side_Boy_1", "Side_Boy_2", "Side_Girl_1", "Side_Girl_2"};
 const char* const kSleepingNames[5] = {"", "Sleep_Boy_1", "Sleeping_Boy_2", "Ninka_Front", "Sleeping_Girl_2"};
+
+const char* const kMorningSlots[] = {"N_L_Sliv",
+                                     "N_R_Sliv",
+                                     "N_Pent",
+                                     "N_Shirt",
+                                     "Character/L_Leg_WO_Shoes",
+                                     "Character/R_Leg_WO_Shoes",
+                                     "face-bubble",
+                                     "face-dirt",
+                                     "Teeth_foam",
+                                     "foam",
+                                     "foam2",
+                                     "foam3",
+                                     "foam4"};
+
+const char* const kReactions[] = {"Idle_Eb", "lookarround_Happy", "Happy", "Left",
+                                  "Happy",   "lookarround_Idle",  "Right", "lookarround_Happy"};
 
 int inRange(int character) {
     return character >= 1 && character <= 4 ? character : 1;
@@ -36,4 +56,31 @@ skeleton::SkeletonNode* createChild(engine::Node* parent, const std::string& nam
                                     const engine::Vec2& point, int z) {
     return createSkeletonAnimation(parent, (name + ".json").c_str(), (name + ".atlas").c_str(), scale, point,
                                    z);
+}
+
+void hideMorningSlots(skeleton::SkeletonNode* front) {
+    for (const char* slot : kMorningSlots) {
+        HideSlot(front, slot);
+    }
+}
+
+void showOnlyUniform(skeleton::SkeletonNode* front) {
+    hideMorningSlots(front);
+    HideSlotSubStr(front, "Bag");
+}
+
+void dressForTheDay(skeleton::SkeletonNode* front) {
+    hideMorningSlots(front);
+    HideSlot(front, "wash-basin-1");
+    HideSlotSubStr(front, "Bag");
+}
+
+IdleCharacter playerIdle(skeleton::SkeletonNode* child,
+                         std::function<std::string(const std::string&)> voice) {
+    IdleCharacter idle;
+    idle.skeleton = child;
+    idle.reactions.assign(std::begin(kReactions), std::end(kReactions));
+    idle.idleNames = {"Idle", "Idle_Eb"};
+    idle.voiceFile = std::move(voice);
+    return idle;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Vec2.h"
+#include "toolkit/GameScene.h"
 
 namespace engine {
 class Node;
@@ -11,7 +12,7 @@ namespace skeleton {
 class SkeletonNode;
 }
 
-// The player child as the morning's scenes show it: which skeleton, and what it wears.
+// The player child as the scenes of the day show it: which skeleton, and what it wears.
 
 /// The child's skeleton base names by character, 1 to 4, seen from the front and from the side.
 const char* frontSkeletonName(int character);
@@ -23,3 +24,13 @@ bool isGirl(int character);
 /// Adds the skeleton of that base name from its JSON file and atlas (see `createSkeletonAnimation`).
 skeleton::SkeletonNode* createChild(engine::Node* parent, const std::string& name, float scale,
                                     const engine::Vec2& point, int z);
+/// Hides on a front figure what belongs to the morning before dressing: the night clothes, the bare legs,
+/// the bubbles, dirt and foam.
+void hideMorningSlots(skeleton::SkeletonNode* front);
+/// The same and the bag, so the uniform alone shows.
+void showOnlyUniform(skeleton::SkeletonNode* front);
+/// The same with the wash basin hidden too: the dressed child of the kitchen.
+void dressForTheDay(skeleton::SkeletonNode* front);
+/// The player child's idle reactions (the same eight everywhere), each followed by "Idle" and "Idle_Eb",
+/// speaking through `voice`.
+IdleCharacter playerIdle(skeleton::SkeletonNode* child, std::function<std::string(const std::string&)> voice);

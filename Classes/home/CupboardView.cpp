@@ -1,8 +1,6 @@
 #include "home/CupboardView.h"
 
-#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/actions/DelayTime.h"
@@ -10,7 +8,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Rect.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/Random.h"
 #include "home/ChildFigure.h"
 #include "shell/CommonClass.h"
@@ -45,9 +42,6 @@ const engine::Vec2 kDoorOpen{757.0f, 393.0f};
 const engine::Vec2 kGirlDress{545.0f, 440.0f};
 // The shoes ride above the finger so the child sees them while aiming at the feet.
 constexpr float kShoesLift = 60.0f;
-
-const char* const kReactions[] = {"Idle_Eb", "lookarround_Happy", "Happy", "Left",
-                                  "Happy",   "lookarround_Idle",  "Right", "lookarround_Happy"};
 
 // The uniform is hidden until it is put on; the bubbles, dirt, foam, basin and bare legs belong to
 // earlier scenes.
@@ -102,14 +96,10 @@ const Piece kPieces[4] = {
 
 const char* const kPraise[] = {"Amazing.mp3", "wesome.mp3", "Good Job.mp3", "Great Work.mp3"};
 
-void playEffect(const char* file) {
-    engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
 }  // namespace
 
 void CupboardView::Start_Vocal() {
-    playEffect("It's time to Get ready for the School.mp3");
+    playEffectOnce("It's time to Get ready for the School.mp3");
 }
 
 // -- play area -----------------------------------------------------------------
@@ -133,9 +123,8 @@ void CupboardView::Create_PlayArea() {
     clothHome[3] = {560.0f, 207.0f};
     for (int k = 1; k <= 3; ++k) {
         const bool dress = isGirl() && k == 1;
-        const std::string hanging = dress ? "CV_Girl-cloth.png" : "cv_cloth-" + std::to_string(k) + ".png";
-        const std::string held =
-            dress ? "CV_Girl-cloth_move.png" : "cv_cloth_move" + std::to_string(k) + ".png";
+        const std::string hanging = dress ? "CV_Girl-cloth.png" : numberedFile("cv_cloth-%d.png", k);
+        const std::string held = dress ? "CV_Girl-cloth_move.png" : numberedFile("cv_cloth_move%d.png", k);
         clothSprite[k - 1] = createSprite(this, hanging, clothHome[k], 1);
         clothDrag[k - 1] = createSprite(this, held, kParked, 5);
         clothDrag[k - 1]->setAnchorPoint({0.5f, 0.2f});
@@ -167,12 +156,7 @@ void CupboardView::Create_PlayArea() {
         HideSlot(frontSkeleton, slot);
     }
 
-    IdleCharacter idle;
-    idle.skeleton = frontSkeleton;
-    idle.reactions.assign(std::begin(kReactions), std::end(kReactions));
-    idle.idleNames = {"Idle", "Idle_Eb"};
-    idle.voiceFile = playerVoice(char_name_cup);
-    idleCharacters.push_back(std::move(idle));
+    idleCharacters.push_back(playerIdle(frontSkeleton, playerVoice(char_name_cup)));
     schedule(&GameScene::randomAnimation);
 
     cupboardDoor->runAction(
@@ -266,14 +250,14 @@ void CupboardView::onTouchesEnded(engine::Touch*, engine::Event*) {
 // -- timed steps ---------------------------------------------------------------
 
 void CupboardView::Appreciation() {
-    playEffect(kPraise[arc4random() & 3u]);
+    playEffectOnce(kPraise[arc4random() & 3u]);
 }
 
 void CupboardView::Done_check() {
     if (wornCount < (isGirl() ? 2 : 3)) {
         return;
     }
-    playEffect(isGirl() ? "she is ready for the school.mp3" : "He is Ready for the School.mp3");
+    playEffectOnce(isGirl() ? "she is ready for the school.mp3" : "He is Ready for the School.mp3");
     Isclothonce = 1;
     cupboardDoor->runAction(
         engine::Sequence::create(engine::DelayTime::create(2.0f), engine::MoveTo::create(0.8f, kDoorShut)));

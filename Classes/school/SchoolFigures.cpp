@@ -6,34 +6,20 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
 #include "engine/nodes/Sprite.h"
+#include "home/ChildFigure.h"
 #include "skeleton/SkeletonNode.h"
 #include "toolkit/HelperFunctions.h"
 
 namespace {
 
-const char* const kMorningSlots[] = {"N_L_Sliv",
-                                     "N_R_Sliv",
-                                     "N_Pent",
-                                     "N_Shirt",
-                                     "Character/L_Leg_WO_Shoes",
-                                     "Character/R_Leg_WO_Shoes",
-                                     "face-bubble",
-                                     "face-dirt",
-                                     "Teeth_foam",
-                                     "foam",
-                                     "foam2",
-                                     "foam3",
-                                     "foam4",
-                                     "wash-basin-1"};
 const char* const kGirlNightSlots[] = {"N_Shirt",    "Up_Slivs",      "N_Up_Leg",  "N_Back_Leg",
                                        "Down_Slivs", "N_Shirt_Corle", "N_Shoes_2", "N_Shoes"};
 
 }  // namespace
 
 void hideMorningClothes(skeleton::SkeletonNode* frontChild) {
-    for (const char* slot : kMorningSlots) {
-        HideSlot(frontChild, slot);
-    }
+    hideMorningSlots(frontChild);
+    HideSlot(frontChild, "wash-basin-1");
 }
 
 void hideGirlNightClothes(skeleton::SkeletonNode* sideChild) {

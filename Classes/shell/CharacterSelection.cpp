@@ -1,6 +1,5 @@
 #include "shell/CharacterSelection.h"
 
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -14,6 +13,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "home/Badview.h"
+#include "home/ChildFigure.h"
 #include "shell/GameGlobals.h"
 #include "shell/LanguageSelection.h"
 #include "shell/Mainscreen.h"
@@ -51,26 +51,6 @@ struct Place {
 
 // Cards by character; index 0 is unused.
 constexpr Place kCardPlaces[5] = {{0, 0}, {199, 496}, {199, 226}, {450, 496}, {450, 226}};
-const char* const kSkeletonNames[5] = {"", "Front_Boy_1", "Front_Boy_2", "Front_Girl_1", "Front_Girl_2"};
-
-// Night clothes, bare legs, bubbles, dirt and foam belong to the morning, not to the line-up.
-const char* const kHiddenSlots[] = {"N_L_Sliv",
-                                    "N_R_Sliv",
-                                    "N_Pent",
-                                    "N_Shirt",
-                                    "Character/L_Leg_WO_Shoes",
-                                    "Character/R_Leg_WO_Shoes",
-                                    "face-bubble",
-                                    "face-dirt",
-                                    "Teeth_foam",
-                                    "foam",
-                                    "foam2",
-                                    "foam3",
-                                    "foam4"};
-
-const char* const kReactions[] = {"Idle_Eb", "lookarround_Happy", "Happy", "Left",
-                                  "Happy",   "lookarround_Idle",  "Right", "lookarround_Happy"};
-
 bool hits(const engine::Node* node, const engine::Vec2& point) {
     return node != nullptr && node->getBoundingBox().containsPoint(point);
 }
@@ -117,25 +97,16 @@ void CharacterSelection::Create_PlayArea() {
     }
 
     for (int i = 1; i <= 4; ++i) {
-        const std::string name = kSkeletonNames[i];
-        skeleton::SkeletonNode* child =
-            createSkeletonAnimation(this, (name + ".json").c_str(), (name + ".atlas").c_str(), 1.0f,
-                                    engine::Vec2{805.0f, -125.0f}, 2);
+        skeleton::SkeletonNode* child = createChild(this, frontSkeletonName(i), 1.0f, {805.0f, -125.0f}, 2);
         child->setScaleX(BtnScaleY);
         child->setScaleY(1.0f);
         child->setAnimation(kIdleTrack, "Idle", true);
         child->setOpacity(i == Which_character ? 255 : 0);
-        for (const char* slot : kHiddenSlots) {
-            HideSlot(child, slot);
-        }
-        HideSlotSubStr(child, "Bag");
+        // Night clothes, bare legs, bubbles, dirt and foam belong to the morning, not to the line-up.
+        showOnlyUniform(child);
         skeletons[i] = child;
 
-        IdleCharacter idle;
-        idle.skeleton = child;
-        idle.reactions.assign(std::begin(kReactions), std::end(kReactions));
-        idle.idleNames = {"Idle", "Idle_Eb"};
-        idle.voiceFile = playerVoice(charLevel_name);
+        IdleCharacter idle = playerIdle(child, playerVoice(charLevel_name));
         idle.speaksOnlyWhenOpaque = true;
         idleCharacters.push_back(std::move(idle));
     }

@@ -24,6 +24,7 @@
 #include "toolkit/GoogleAnalytics.h"
 #include "toolkit/HelperFunctions.h"
 #include "toolkit/HintAnimation.h"
+#include "toolkit/OwnedSound.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/TransitionRoundFade.h"
 #include "toolkit/demoClass.h"
@@ -571,7 +572,12 @@ void GameScene::randomAnimation(float) {
             continue;
         }
         const std::string file = character.voiceFile(character.lastAnimation);
-        if (engine::FileUtils::getInstance()->isFileExist(file)) {
+        if (!engine::FileUtils::getInstance()->isFileExist(file)) {
+            continue;
+        }
+        if (character.voice != nullptr) {
+            character.voice->play(file);
+        } else {
             engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
         }
     }

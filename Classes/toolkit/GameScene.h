@@ -26,6 +26,7 @@ class SkeletonNode;
 
 class CommonClass;
 class ExitPopup;
+class OwnedSound;
 class HintAnimation;
 class ParticleSetup;
 
@@ -111,6 +112,9 @@ struct IdleCharacter {
     std::function<std::string(const std::string&)> voiceFile;
     /// Only an opaque skeleton speaks (the hidden ones of character selection animate silently).
     bool speaksOnlyWhenOpaque = false;
+    /// When set, the voice plays through it, so the scene can cut the clip later (it must outlive the scene's
+    /// reactions: a member of the scene).
+    OwnedSound* voice = nullptr;
     /// The track-1 animation last seen.
     std::string lastAnimation;
 };

@@ -10,6 +10,7 @@
 #include "home/BathroomMainview.h"
 #include "home/CupboardView.h"
 #include "home/HomeStage.h"
+#include "home/Kitchenview.h"
 #include "shell/CharacterSelection.h"
 #include "shell/CommonClass.h"
 #include "shell/GameGlobals.h"
@@ -23,7 +24,6 @@ using home::centreOnScreen;
 using home::onScreen;
 
 const char* const kStep = "Boy 1_Walk_Step_2.mp3";
-const char* const kToKitchen = "Badview: Kitchenview is not built yet; the bedroom stays";
 
 class BedroomTest : public ::testing::Test {
 protected:
@@ -257,9 +257,9 @@ TEST_F(BedroomTest, PackedTheArrowLeadsToTheKitchen) {
     game.step();
     EXPECT_EQ(room->sideSkeleton->getCurrent(0)->getAnimationName(), "Walk_Step_1_S");
     game.advance(5.45);
-    EXPECT_FALSE(game.logged(kToKitchen));
+    EXPECT_EQ(game.runningLayer<Kitchenview>(), nullptr);
     game.advance(0.1);
-    EXPECT_TRUE(game.logged(kToKitchen));
+    EXPECT_NE(game.runningLayer<Kitchenview>(), nullptr);
     EXPECT_EQ(game.runningLayer<BathroomMainview>(), nullptr);
 }
 

@@ -1,5 +1,6 @@
 // The bedroom's second half through its real tasks: back from the bathroom the child walks to the
-// wardrobe and is dressed, packs the school bag, and the room offers the arrow to the kitchen.
+// wardrobe and is dressed, packs the school bag, walks out to the kitchen, eats breakfast and leaves for
+// the bus.
 #include <gtest/gtest.h>
 
 #include "engine/nodes/Sprite.h"
@@ -7,6 +8,9 @@
 #include "home/Bagview.h"
 #include "home/CupboardView.h"
 #include "home/HomeStage.h"
+#include "home/Kitchenview.h"
+#include "home/Kitchenzoom.h"
+#include "school/Roadview.h"
 #include "shell/GameGlobals.h"
 #include "skeleton/SkeletonNode.h"
 #include "support/GameHarness.h"
@@ -42,7 +46,7 @@ protected:
     harness::GameHarness game;
 };
 
-TEST_P(BedroomTasks, DressedAndPackedTheChildIsOfferedTheKitchen) {
+TEST_P(BedroomTasks, DressedAndPackedTheChildEatsBreakfastAndLeavesForTheBus) {
     Which_character = GetParam();
     const bool girl = GetParam() >= 3;
     // Awake, then back from the bathroom, as the alarm close-up and the bathroom hub leave the room.
@@ -85,7 +89,30 @@ TEST_P(BedroomTasks, DressedAndPackedTheChildIsOfferedTheKitchen) {
     game.step();
     EXPECT_FALSE(IsPushPop);
     EXPECT_FALSE(room->objectsTable->isVisible());
-    EXPECT_TRUE(room->arrow->isVisible());
+    ASSERT_TRUE(room->arrow->isVisible());
+
+    game.tap(home::centreOnScreen(room->arrow));
+    Kitchenview* kitchen = waitFor<Kitchenview>(6.0);
+    ASSERT_NE(kitchen, nullptr);
+    game.advance(1.0);
+    game.tap(home::centreOnScreen(kitchen->chair));
+    Kitchenzoom* breakfast = waitFor<Kitchenzoom>(5.5);
+    ASSERT_NE(breakfast, nullptr);
+    for (int food = 3; food >= 1; --food) {
+        const engine::Vec2 lip = breakfast->frontSkeleton->getBoneWorldPosition("Face/Ohh_Lip");
+        const engine::Vec2 mouth =
+            breakfast->convertToNodeSpace(breakfast->frontSkeleton->convertToWorldSpace(lip));
+        const float height = breakfast->foodSprite[food]->getContentSize().height;
+        // Food 1 is taken where food 3, lying over it, did not reach.
+        const engine::Vec2 from =
+            food == 1 ? engine::Vec2{415, 260} : breakfast->foodSprite[food]->getPosition();
+        drag(food == 1 ? from : from + engine::Vec2{0, 10},
+             mouth - engine::Vec2{0.0f, 50.0f + height / 2.0f});
+        game.advance(2.0);
+    }
+    EXPECT_EQ(breakfast->bitesEaten, 3);
+    ASSERT_EQ(waitFor<Kitchenview>(4.0), kitchen);
+    EXPECT_NE(waitFor<Roadview>(6.5), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BoyAndGirl, BedroomTasks, ::testing::Values(1, 4));
