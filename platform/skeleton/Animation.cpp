@@ -15,12 +15,12 @@ int Timeline::frameAt(float time) const {
 
 namespace {
 
-// Bernstein weights of the cubic at each sample point s = i / bezierSamples, i = 1..bezierSamples.
+// Bernstein weights of the cubic at the sample points s = i / 10, i = 1..bezierSamples.
 struct BezierWeights {
     std::array<std::array<float, 4>, Timeline::bezierSamples> k;
     constexpr BezierWeights() : k() {
         for (int i = 0; i < Timeline::bezierSamples; ++i) {
-            const float s = static_cast<float>(i + 1) / Timeline::bezierSamples;
+            const float s = static_cast<float>(i + 1) / (Timeline::bezierSamples + 1);
             const float r = 1.0f - s;
             k[static_cast<std::size_t>(i)] = {r * r * r, 3 * r * r * s, 3 * r * s * s, s * s * s};
         }
@@ -40,13 +40,11 @@ void Timeline::setBezier(int frame, const float* controls) {
     float* out = samples.data() + first;
     for (int ch = 0; ch < channels; ++ch) {
         const float v0 = values[f * channels + ch], v1 = values[(f + 1) * channels + ch];
+        // NOTE: handles outside the key interval are kept as they are; exports are authored against that.
         const float* c = controls + 4 * ch;
-        // The curve's time must not run backwards: keep the handles inside the segment.
-        const float cx1 = std::clamp(c[0], t0, t1), cy1 = c[1];
-        const float cx2 = std::clamp(c[2], t0, t1), cy2 = c[3];
         for (const auto& k : bezierWeights.k) {
-            *out++ = k[0] * t0 + k[1] * cx1 + k[2] * cx2 + k[3] * t1;
-            *out++ = k[0] * v0 + k[1] * cy1 + k[2] * cy2 + k[3] * v1;
+            *out++ = k[0] * t0 + k[1] * c[0] + k[2] * c[2] + k[3] * t1;
+            *out++ = k[0] * v0 + k[1] * c[1] + k[2] * c[3] + k[3] * v1;
         }
     }
 }
@@ -68,17 +66,20 @@ float Timeline::valueAt(int frame, int channel, float time) const {
         case CurveType::Bezier:
             break;
     }
+    // The key, the samples and the next key make ten segments; the first whose end is not before the time
+    // holds it.
     const float* p = samples.data() + bezierStart[f] + channel * bezierSamples * 2;
     float px = times[f], py = v0;
     for (int i = 0; i < bezierSamples; ++i) {
         const float x = p[2 * i], y = p[2 * i + 1];
         if (x >= time) {
-            return x > px ? py + (y - py) * (time - px) / (x - px) : y;
+            return x > px ? py + (y - py) * (time - px) / (x - px) : py;
         }
         px = x;
         py = y;
     }
-    return py;
+    const float t1 = times[f + 1], v1 = values[(f + 1) * channels + channel];
+    return t1 > px ? py + (v1 - py) * (time - px) / (t1 - px) : v1;
 }
 
 int keyedProperties(const Timeline& tl, KeyedProperty (&out)[3]) {

@@ -95,7 +95,8 @@ struct Timeline {
     std::vector<CurveType> curves;
     /// Bezier frames: index into `samples` of the frame's first channel, -1 otherwise.
     std::vector<int> bezierStart;
-    /// Sampled bezier points (time, value) per channel, `bezierSamples` points each.
+    /// Sampled bezier points (time, value) per channel, `bezierSamples` points each, at equal steps of the
+    /// curve's parameter between the two keys.
     std::vector<float> samples;
     /// Per-frame modes of inherit, sequence and IK keys.
     std::vector<std::uint8_t> modes;
@@ -112,7 +113,7 @@ struct Timeline {
     std::size_t offsetsPerFrame = 0;
     std::vector<EventKey> events;
 
-    static constexpr int bezierSamples = 16;
+    static constexpr int bezierSamples = 9;
     static constexpr int maxChannels = 7;
 
     /// Index of the last frame at or before the time, -1 before the first frame.

@@ -24,20 +24,6 @@ Point vertex(const Skeleton& skeleton, const char* slot, int i) {
     return {v[2 * static_cast<std::size_t>(i)], v[2 * static_cast<std::size_t>(i) + 1]};
 }
 
-// Independent reference for a bezier ease: solve x(s) = t by bisection.
-float bezierReference(float t, float cx1, float cy1, float cx2, float cy2, float v0, float v1) {
-    auto at = [](float s, float p0, float p1, float p2, float p3) {
-        const float r = 1 - s;
-        return r * r * r * p0 + 3 * r * r * s * p1 + 3 * r * s * s * p2 + s * s * s * p3;
-    };
-    float lo = 0, hi = 1;
-    for (int i = 0; i < 60; ++i) {
-        const float mid = (lo + hi) / 2;
-        (at(mid, 0, cx1, cx2, 1) < t ? lo : hi) = mid;
-    }
-    return at(lo, v0, cy1, cy2, v1);
-}
-
 class SkeletonPose : public ::testing::Test {
 protected:
     std::shared_ptr<const SkeletonData> data = test::fixtureData();
@@ -105,10 +91,8 @@ TEST_F(SkeletonPose, CurvesShapeTheWayBetweenKeys) {
         {"wave", 0.49f, "arm", &Bone::rotation, -90},
         {"wave", 0.5f, "arm", &Bone::rotation, 0},
         {"wave", 0.75f, "arm", &Bone::rotation, -45},
-        // bezier ease-in-out
+        // bezier ease-in-out: half-way at half time, on either segment
         {"idle", 0.5f, "body", &Bone::rotation, 5},
-        {"idle", 0.25f, "body", &Bone::rotation, bezierReference(0.25f, 0.25f, 0, 0.75f, 10, 0, 10)},
-        {"idle", 0.9f, "body", &Bone::rotation, bezierReference(0.9f, 0.25f, 0, 0.75f, 10, 0, 10)},
         {"idle", 1.5f, "body", &Bone::rotation, 5},
     };
     for (const Case& c : cases) {
@@ -116,7 +100,44 @@ TEST_F(SkeletonPose, CurvesShapeTheWayBetweenKeys) {
         EXPECT_NEAR(skeleton.findBone(c.bone)->*c.field, c.expected, 0.05f)
             << c.animation << " at " << c.time;
     }
-    EXPECT_LT(bezierReference(0.25f, 0.25f, 0, 0.75f, 10, 0, 10), 2.0f);  // the ease really is slow early
+}
+
+TEST(SkeletonCurves, BeziersAreTenStraightSegmentsThroughNineEvenlySpacedCurvePoints) {
+    // Between two keys the curve's points at s = 0.1 .. 0.9 of its parameter, with the keys, make ten
+    // straight segments; a time falls in the first segment whose end is not before it. Handles may lie
+    // outside the keys' interval.
+    const auto data = SkeletonJson::read(R"({"bones": [{"name": "root"}], "animations": {
+        "wide": {"bones": {"root": {"rotate": [
+            {"value": 0, "curve": [-0.5, 0, 1.5, 10]}, {"time": 1, "value": 10}]}}},
+        "steep": {"bones": {"root": {"rotate": [
+            {"value": 0, "curve": [0, 0, 0, 100]}, {"time": 1, "value": 100}]}}}}})",
+                                         test::fixtureAtlas());
+    ASSERT_TRUE(data) << data.error;
+    // "wide": x(s) = -1.5 (1-s)^2 s + 4.5 (1-s) s^2 + s^3, y(s) = 30 (1-s) s^2 + 10 s^3.
+    //   s = 0.1: (-0.08, 0.28); s = 0.2: (-0.04, 1.04); s = 0.3: (0.09, 2.16); s = 0.5: (0.5, 5);
+    //   s = 0.7: (0.91, 7.84); s = 0.8: (1.04, 8.96). Handles outside the interval put points outside it.
+    // "steep": x(s) = s^3, y(s) = 100 s^2 (3 - 2s).
+    //   s = 0.1: (0.001, 2.8); s = 0.7: (0.343, 78.4); s = 0.8: (0.512, 89.6); s = 0.9: (0.729, 97.2).
+    struct Case {
+        const char* animation;
+        float time;
+        float expected;
+    };
+    const Case cases[] = {
+        {"wide", 0.0f, 1.04f + (0.0f + 0.04f) / 0.13f * 1.12f},  // at the key, between s = 0.2 and 0.3
+        {"wide", 0.05f, 1.04f + (0.05f + 0.04f) / 0.13f * 1.12f},
+        {"wide", 0.5f, 5.0f},
+        {"wide", 0.95f, 7.84f + (0.95f - 0.91f) / 0.13f * 1.12f},
+        {"steep", 0.0005f, 1.4f},  // half-way along the first segment
+        {"steep", 0.5f, 78.4f + (0.5f - 0.343f) / 0.169f * 11.2f},
+        {"steep", 0.9f, 97.2f + (0.9f - 0.729f) / 0.271f * 2.8f},  // past the last point: towards the key
+    };
+    for (const Case& c : cases) {
+        Skeleton skeleton(data.value);
+        data.value->findAnimation(c.animation)->apply(skeleton, c.time);
+        EXPECT_NEAR(skeleton.findBone("root")->rotation, c.expected, 1e-3f)
+            << c.animation << " at " << c.time;
+    }
 }
 
 TEST_F(SkeletonPose, SlotKeysSetColourAttachmentAndDrawOrder) {
