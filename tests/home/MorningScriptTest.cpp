@@ -104,6 +104,37 @@ TEST(MorningScript, TheWholeBathEndsTheBathroomAndTheBedroomOffersTheWardrobe) {
     EXPECT_TRUE(loopedAndStopped(run, "shower.mp3"));
 }
 
+TEST(MorningScript, TheWholeMorningFromTheAlarmToBreakfastEndsOnTheBusRide) {
+    const harness::ScriptRun run =
+        harness::runScript(PEBBLE_PROGRAM, PEBBLE_SCRIPTS "/morning.txt", "morning");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    EXPECT_EQ(run.fields("scene", "name"),
+              (std::vector<std::string>{"SplashActivity",   "Mainscreen", "CharacterSelection", "Badview",
+                                        "BadzoomView",      "Badview",    "BathroomMainview",   "ToiletView",
+                                        "BathroomMainview", "WashBasin",  "BathroomMainview",   "Bathview",
+                                        "BathroomMainview", "Badview",    "CupboardView",       "Badview",
+                                        "Bagview",          "Badview",    "Kitchenview",        "Kitchenzoom",
+                                        "Kitchenview",      "Roadview"}));
+    // Dressed, packed (five things in, then the bag closes once), three bites praised, breakfast over.
+    const std::vector<std::string> praise{"Dilicious.mp3", "Hmmmm Yummy.mp3", "Tasty.mp3",
+                                          "Yummy BreakFast.mp3"};
+    std::vector<std::string> ends{"He is Ready for the School.mp3", "Put Sound.mp3",
+                                  "School Bag is Ready.mp3", "Bag  Close.mp3", "Breakfast is over.mp3"};
+    ends.insert(ends.end(), praise.begin(), praise.end());
+    std::vector<std::string> heard = soundsAmong(run, ends);
+    std::replace_if(
+        heard.begin(), heard.end(),
+        [&praise](const std::string& file) {
+            return std::find(praise.begin(), praise.end(), file) != praise.end();
+        },
+        "praise");
+    EXPECT_EQ(heard, (std::vector<std::string>{"He is Ready for the School.mp3", "Put Sound.mp3",
+                                               "Put Sound.mp3", "Put Sound.mp3", "Put Sound.mp3",
+                                               "Put Sound.mp3", "School Bag is Ready.mp3", "Bag  Close.mp3",
+                                               "praise", "praise", "praise", "Breakfast is over.mp3"}));
+}
+
 }  // namespace
 
 #endif
