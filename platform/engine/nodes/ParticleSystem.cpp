@@ -228,8 +228,9 @@ void ParticleSystem::loadTexture(const ValueMap& d, const std::string& name) {
         std::string error = "not compressed data";
         if (bytes) {
             if (auto image = Image::decodePng(*bytes, &error)) {
-                texture = Texture2D::createWithPixels(image->getWidth(), image->getHeight(),
-                                                      std::vector<uint8_t>(image->getData()));
+                const int wide = image->getWidth();
+                const int high = image->getHeight();
+                texture = Texture2D::createWithPixels(wide, high, image->releaseData());
                 texture->setPath(key);
                 cache->addTexture(key, texture);
             }

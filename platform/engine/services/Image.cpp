@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "engine/services/FileUtils.h"
 
@@ -128,6 +129,12 @@ bool Image::saveToFile(const std::string& path, bool withAlpha, std::string* err
         return false;
     }
     return writeFileAtomically(path, *bytes, error);
+}
+
+std::vector<uint8_t> Image::releaseData() {
+    m_width = 0;
+    m_height = 0;
+    return std::exchange(m_rgba, {});
 }
 
 uint32_t Image::pixel(int x, int y) const {

@@ -34,6 +34,9 @@ public:
     int getHeight() const { return m_height; }
     bool isEmpty() const { return m_width == 0 || m_height == 0; }
     const std::vector<uint8_t>& getData() const { return m_rgba; }
+    /// Moves the pixels out (a decoded picture handed to its texture without a copy); the image is empty
+    /// afterwards.
+    std::vector<uint8_t> releaseData();
     /// The RGBA bytes of one pixel packed as 0xRRGGBBAA; 0 outside the picture.
     uint32_t pixel(int x, int y) const;
     void flipVertically();

@@ -62,7 +62,7 @@ Texture2D* readPicture(const std::string& file) {
     Texture2D* texture = Texture2D::createDeferred(wide, high, [file, wide, high, png = std::move(*bytes)] {
         std::string why;
         if (auto image = Image::decodePng(png, &why)) {
-            return std::vector<uint8_t>(image->getData());
+            return image->releaseData();
         }
         // NOTE: a picture broken past its header only shows when it is drawn.
         log(LogLevel::Error, "TextureCache", "[%s] cannot be decoded (%s); showing a placeholder",
