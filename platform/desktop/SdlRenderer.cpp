@@ -318,9 +318,15 @@ Polygon clipToRectangle(const std::array<SDL_Vertex, 3>& triangle, float width, 
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
+    if (m_scratch != nullptr) {
+        SDL_DestroyTexture(m_scratch);
+    }
     for (auto& [id, uploaded] : m_textures) {
         SDL_DestroyTexture(uploaded.texture);
     }
@@ -452,6 +458,12 @@ bool SdlRenderer::copyQuad(const Sampler& sampler, const int* indices) {
     // many times faster.
     const bool overwrites =
         sampler.opaque && c.a == 255 && sampler.blend == SDL_BLENDMODE_BLEND && flip == SDL_FLIP_NONE;
+    const bool plainColour = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    if (m_software && flip == SDL_FLIP_NONE && !(overwrites && plainColour) &&
+        (source.w != static_cast<int>(destination.w) || source.h != static_cast<int>(destination.h))) {
+        stretchThroughScratch(sampler, c, overwrites, source, destination);
+        return true;
+    }
     SDL_SetTextureBlendMode(sampler.texture,
                             overwrites ? SDL_BLENDMODE_NONE : static_cast<SDL_BlendMode>(sampler.blend));
     SDL_SetTextureColorMod(sampler.texture, c.r, c.g, c.b);
@@ -463,6 +475,50 @@ bool SdlRenderer::copyQuad(const Sampler& sampler, const int* indices) {
                           static_cast<SDL_RendererFlip>(flip));
     }
     return true;
+}
+
+void SdlRenderer::stretchThroughScratch(const Sampler& sampler, const SDL_Color& colour, bool overwrites,
+                                        const SDL_Rect& source, const SDL_FRect& destination) {
+    // NOTE: SDL's software renderer blends a stretched copy one pixel at a time, six times slower than a
+    // plain stretch into a picture of its own followed by a blended copy of that picture as it is.
+    const SDL_Rect whole{static_cast<int>(destination.x), static_cast<int>(destination.y),
+                         static_cast<int>(destination.w), static_cast<int>(destination.h)};
+    if (m_scratch == nullptr || m_scratchWide < whole.w || m_scratchHigh < whole.h) {
+        if (m_scratch != nullptr) {
+            SDL_DestroyTexture(m_scratch);
+        }
+        m_scratchWide = std::max(m_scratchWide, whole.w);
+        m_scratchHigh = std::max(m_scratchHigh, whole.h);
+        m_scratch = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                      m_scratchWide, m_scratchHigh);
+    }
+    SDL_Texture* const target = SDL_GetRenderTarget(m_renderer);
+    if (m_scratch == nullptr || SDL_SetRenderTarget(m_renderer, m_scratch) != 0) {
+        SDL_SetRenderTarget(m_renderer, target);
+        return;
+    }
+    const SDL_Rect stretched{0, 0, whole.w, whole.h};
+    SDL_SetTextureBlendMode(sampler.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(sampler.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sampler.texture, 255);
+    SDL_RenderCopy(m_renderer, sampler.texture, &source, &stretched);
+    SDL_SetRenderTarget(m_renderer, target);
+
+    // Only what lands on the target is copied on.
+    const int left = std::max(whole.x, 0);
+    const int top = std::max(whole.y, 0);
+    const int right = std::min(whole.x + whole.w, static_cast<int>(m_space.pixelsWide));
+    const int bottom = std::min(whole.y + whole.h, static_cast<int>(m_space.pixelsHigh));
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    const SDL_Rect part{left - whole.x, top - whole.y, right - left, bottom - top};
+    const SDL_Rect landing{left, top, right - left, bottom - top};
+    SDL_SetTextureBlendMode(m_scratch,
+                            overwrites ? SDL_BLENDMODE_NONE : static_cast<SDL_BlendMode>(sampler.blend));
+    SDL_SetTextureColorMod(m_scratch, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(m_scratch, colour.a);
+    SDL_RenderCopy(m_renderer, m_scratch, &part, &landing);
 }
 
 void SdlRenderer::addClippedTriangle(const int* indices) {

@@ -6,6 +6,9 @@
 
 #include "engine/render/Renderer.h"
 
+struct SDL_Color;
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -78,12 +81,18 @@ private:
     /// Draws the two triangles at `indices` as one rectangle copy when they form a rectangle along the
     /// axes, cut to the target; false otherwise.
     bool copyQuad(const Sampler& sampler, const int* indices);
+    void stretchThroughScratch(const Sampler& sampler, const SDL_Color& colour, bool overwrites,
+                               const SDL_Rect& source, const SDL_FRect& destination);
     /// Adds the triangle, cut to the target, to the geometry drawn at the next flush.
     void addClippedTriangle(const int* indices);
     void flushGeometry(const Sampler& sampler);
 
     SDL_Renderer* m_renderer;
     bool m_presents = true;
+    bool m_software = false;           ///< SDL's software renderer, which stretches slowly
+    SDL_Texture* m_scratch = nullptr;  ///< where stretched copies are made first
+    int m_scratchWide = 0;
+    int m_scratchHigh = 0;
     std::uint64_t m_frame = 0;
     Space m_space;
     std::vector<Space> m_savedSpaces;
