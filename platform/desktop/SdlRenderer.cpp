@@ -189,13 +189,24 @@ std::optional<AxisAlignedQuad> axisAlignedQuad(const SDL_Vertex* vertices, const
     return quad;
 }
 
-bool isOpaque(const std::vector<std::uint8_t>& rgba) {
-    for (std::size_t i = 3; i < rgba.size(); i += 4) {
-        if (rgba[i] != 255) {
-            return false;
-        }
+enum RowKind : std::uint8_t { TransparentRow, OpaqueRow, MixedRow };
+
+std::vector<std::uint8_t> rowKinds(const std::vector<std::uint8_t>& rgba, int wide, int high) {
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(high), MixedRow);
+    if (rgba.size() != static_cast<std::size_t>(wide) * static_cast<std::size_t>(high) * 4) {
+        return rows;
     }
-    return !rgba.empty();
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const std::uint8_t* alpha = &rgba[y * static_cast<std::size_t>(wide) * 4 + 3];
+        bool allClear = true;
+        bool allSolid = true;
+        for (int x = 0; x < wide && (allClear || allSolid); ++x, alpha += 4) {
+            allClear = allClear && *alpha == 0;
+            allSolid = allSolid && *alpha == 255;
+        }
+        rows[y] = allClear ? TransparentRow : allSolid ? OpaqueRow : MixedRow;
+    }
+    return rows;
 }
 
 // A side of a copy cut to the target: the visible pixels, and the whole texels that cover them with the
@@ -318,15 +329,12 @@ Polygon clipToRectangle(const std::array<SDL_Vertex, 3>& triangle, float width, 
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_stretches(renderer) {
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
-    if (m_scratch != nullptr) {
-        SDL_DestroyTexture(m_scratch);
-    }
     for (auto& [id, uploaded] : m_textures) {
         SDL_DestroyTexture(uploaded.texture);
     }
@@ -346,8 +354,18 @@ void SdlRenderer::beginFrame(const engine::Size& designSize) {
     m_space = {static_cast<float>(width) / designWidth, static_cast<float>(height) / designHeight,
                designHeight, static_cast<float>(width), static_cast<float>(height)};
     m_counts = {};
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
+    m_clearPending = true;
+}
+
+void SdlRenderer::settleClear(bool covered) {
+    if (!m_clearPending) {
+        return;
+    }
+    m_clearPending = false;
+    if (!covered) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+    }
 }
 
 void SdlRenderer::drawTriangles(const engine::TriangleBatch& batch) {
@@ -404,9 +422,12 @@ void SdlRenderer::drawTriangles(const engine::TriangleBatch& batch) {
             return;
         }
         sampler.texture = uploaded->texture;
+        sampler.id = batch.texture->getId();
+        sampler.version = batch.texture->getVersion();
         sampler.wide = batch.texture->getPixelsWide();
         sampler.high = batch.texture->getPixelsHigh();
         sampler.opaque = uploaded->opaque;
+        sampler.rows = &uploaded->rows;
     } else {
         SDL_SetRenderDrawBlendMode(m_renderer, static_cast<SDL_BlendMode>(sampler.blend));
     }
@@ -443,6 +464,7 @@ bool SdlRenderer::copyQuad(const Sampler& sampler, const int* indices) {
     ++m_counts.copies;
     const SDL_Color c = quad->colour;
     if (!textured) {
+        settleClear();
         SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
         const SDL_FRect area{across->visible0, down->visible0, across->visible1 - across->visible0,
                              down->visible1 - down->visible0};
@@ -459,9 +481,20 @@ bool SdlRenderer::copyQuad(const Sampler& sampler, const int* indices) {
     const bool overwrites =
         sampler.opaque && c.a == 255 && sampler.blend == SDL_BLENDMODE_BLEND && flip == SDL_FLIP_NONE;
     const bool plainColour = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    // The screen's clear is no use under an opaque picture that covers it.
+    settleClear(overwrites && plainColour && m_targets.empty() && destination.x <= 0.0f &&
+                destination.y <= 0.0f && destination.x + destination.w >= m_space.pixelsWide &&
+                destination.y + destination.h >= m_space.pixelsHigh);
     if (m_software && flip == SDL_FLIP_NONE && !(overwrites && plainColour) &&
         (source.w != static_cast<int>(destination.w) || source.h != static_cast<int>(destination.h))) {
-        stretchThroughScratch(sampler, c, overwrites, source, destination);
+        copyStretched(sampler, c, overwrites, source, destination);
+        return true;
+    }
+    if (flip == SDL_FLIP_NONE && !overwrites && sampler.rows != nullptr &&
+        (sampler.blend == SDL_BLENDMODE_BLEND || sampler.blend == SDL_BLENDMODE_ADD) &&
+        source.w == static_cast<int>(destination.w) && source.h == static_cast<int>(destination.h)) {
+        copyInBands(sampler, c, source,
+                    {static_cast<int>(destination.x), static_cast<int>(destination.y), source.w, source.h});
         return true;
     }
     SDL_SetTextureBlendMode(sampler.texture,
@@ -477,48 +510,76 @@ bool SdlRenderer::copyQuad(const Sampler& sampler, const int* indices) {
     return true;
 }
 
-void SdlRenderer::stretchThroughScratch(const Sampler& sampler, const SDL_Color& colour, bool overwrites,
-                                        const SDL_Rect& source, const SDL_FRect& destination) {
-    // NOTE: SDL's software renderer blends a stretched copy one pixel at a time, six times slower than a
-    // plain stretch into a picture of its own followed by a blended copy of that picture as it is.
+void SdlRenderer::copyInBands(const Sampler& sampler, const SDL_Color& colour, const SDL_Rect& source,
+                              const SDL_Rect& destination) {
+    // Bands thinner than this are blended with their neighbours: each band is a call of its own.
+    constexpr int thinnest = 8;
+    const std::vector<std::uint8_t>& rows = *sampler.rows;
+    const bool canOverwrite = sampler.blend == SDL_BLENDMODE_BLEND && colour.a == 255;
+    const auto kindOf = [&](int row) {
+        const std::uint8_t kind = rows[static_cast<std::size_t>(row)];
+        return kind == OpaqueRow && !canOverwrite ? std::uint8_t{MixedRow} : kind;
+    };
+    SDL_SetTextureColorMod(sampler.texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(sampler.texture, colour.a);
+    const int end = source.y + source.h;
+    int start = source.y;
+    while (start < end) {
+        // A band: rows of one kind, or a mixed stretch that swallows runs too thin to be worth a call.
+        std::uint8_t kind = kindOf(start);
+        int stop = start + 1;
+        while (stop < end && kindOf(stop) == kind) {
+            ++stop;
+        }
+        if (kind != MixedRow && stop - start < thinnest && stop < end) {
+            kind = MixedRow;
+        }
+        if (kind == MixedRow) {
+            while (stop < end) {
+                int next = stop + 1;
+                while (next < end && kindOf(next) == kindOf(stop)) {
+                    ++next;
+                }
+                if (kindOf(stop) != MixedRow && next - stop >= thinnest) {
+                    break;
+                }
+                stop = next;
+            }
+        }
+        if (kind != TransparentRow) {
+            const SDL_Rect from{source.x, start, source.w, stop - start};
+            const SDL_Rect to{destination.x, destination.y + (start - source.y), destination.w, stop - start};
+            SDL_SetTextureBlendMode(sampler.texture, kind == OpaqueRow
+                                                         ? SDL_BLENDMODE_NONE
+                                                         : static_cast<SDL_BlendMode>(sampler.blend));
+            SDL_RenderCopy(m_renderer, sampler.texture, &from, &to);
+        }
+        start = stop;
+    }
+}
+
+void SdlRenderer::copyStretched(const Sampler& sampler, const SDL_Color& colour, bool overwrites,
+                                const SDL_Rect& source, const SDL_FRect& destination) {
     const SDL_Rect whole{static_cast<int>(destination.x), static_cast<int>(destination.y),
                          static_cast<int>(destination.w), static_cast<int>(destination.h)};
-    if (m_scratch == nullptr || m_scratchWide < whole.w || m_scratchHigh < whole.h) {
-        if (m_scratch != nullptr) {
-            SDL_DestroyTexture(m_scratch);
-        }
-        m_scratchWide = std::max(m_scratchWide, whole.w);
-        m_scratchHigh = std::max(m_scratchHigh, whole.h);
-        m_scratch = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                      m_scratchWide, m_scratchHigh);
-    }
-    SDL_Texture* const target = SDL_GetRenderTarget(m_renderer);
-    if (m_scratch == nullptr || SDL_SetRenderTarget(m_renderer, m_scratch) != 0) {
-        SDL_SetRenderTarget(m_renderer, target);
-        return;
-    }
-    const SDL_Rect stretched{0, 0, whole.w, whole.h};
-    SDL_SetTextureBlendMode(sampler.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(sampler.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(sampler.texture, 255);
-    SDL_RenderCopy(m_renderer, sampler.texture, &source, &stretched);
-    SDL_SetRenderTarget(m_renderer, target);
-
+    const StretchCache::Key key{sampler.id, sampler.version, source.x, source.y,
+                                source.w,   source.h,        whole.w,  whole.h};
+    SDL_Texture* const stretched = m_stretches.stretched(sampler.texture, key, source);
     // Only what lands on the target is copied on.
     const int left = std::max(whole.x, 0);
     const int top = std::max(whole.y, 0);
     const int right = std::min(whole.x + whole.w, static_cast<int>(m_space.pixelsWide));
     const int bottom = std::min(whole.y + whole.h, static_cast<int>(m_space.pixelsHigh));
-    if (right <= left || bottom <= top) {
+    if (stretched == nullptr || right <= left || bottom <= top) {
         return;
     }
     const SDL_Rect part{left - whole.x, top - whole.y, right - left, bottom - top};
     const SDL_Rect landing{left, top, right - left, bottom - top};
-    SDL_SetTextureBlendMode(m_scratch,
+    SDL_SetTextureBlendMode(stretched,
                             overwrites ? SDL_BLENDMODE_NONE : static_cast<SDL_BlendMode>(sampler.blend));
-    SDL_SetTextureColorMod(m_scratch, colour.r, colour.g, colour.b);
-    SDL_SetTextureAlphaMod(m_scratch, colour.a);
-    SDL_RenderCopy(m_renderer, m_scratch, &part, &landing);
+    SDL_SetTextureColorMod(stretched, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(stretched, colour.a);
+    SDL_RenderCopy(m_renderer, stretched, &part, &landing);
 }
 
 void SdlRenderer::addClippedTriangle(const int* indices) {
@@ -548,6 +609,7 @@ void SdlRenderer::flushGeometry(const Sampler& sampler) {
     if (m_clipped.empty()) {
         return;
     }
+    settleClear();
     SDL_Texture* const texture = sampler.texture;
     if (texture != nullptr) {
         // Geometry takes its colour from the vertices alone.
@@ -562,6 +624,8 @@ void SdlRenderer::flushGeometry(const Sampler& sampler) {
 }
 
 void SdlRenderer::endFrame() {
+    settleClear();
+    m_stretches.endFrame();
     if (m_presents) {
         SDL_RenderPresent(m_renderer);
     }
@@ -569,6 +633,7 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::beginTarget(engine::Texture2D* target, bool clear, const engine::Color4F& clearColor) {
+    settleClear();
     Target entry{target, nullptr};
     if (target != nullptr && target->getPixelsWide() > 0 && target->getPixelsHigh() > 0) {
         entry.sdlTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
@@ -662,7 +727,9 @@ const SdlRenderer::Uploaded* SdlRenderer::textureFor(const engine::Texture2D& te
     } else {
         SDL_UpdateTexture(uploaded.texture, nullptr, texture.getPixels().data(), width * 4);
     }
-    uploaded.opaque = isOpaque(texture.getPixels());
+    uploaded.rows = rowKinds(texture.getPixels(), width, height);
+    uploaded.opaque = !uploaded.rows.empty() && std::all_of(uploaded.rows.begin(), uploaded.rows.end(),
+                                                            [](std::uint8_t r) { return r == OpaqueRow; });
     uploaded.version = texture.getVersion();
     return &uploaded;
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/StretchCache.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Color;
@@ -54,13 +55,18 @@ private:
         std::uint64_t version = 0;
         std::uint64_t lastUsedFrame = 0;
         bool opaque = false;  ///< every texel fully opaque
+        /// Each row of texels: fully transparent, fully opaque or neither.
+        std::vector<std::uint8_t> rows;
     };
     /// What a batch samples and how it blends.
     struct Sampler {
         SDL_Texture* texture = nullptr;  ///< null: plain colour
+        std::uint64_t id = 0;            ///< the engine texture's id and pixel version
+        std::uint64_t version = 0;
         int wide = 1;
         int high = 1;
         bool opaque = false;
+        const std::vector<std::uint8_t>* rows = nullptr;
         int blend = 0;  ///< an SDL_BlendMode
     };
     struct Target {
@@ -81,18 +87,23 @@ private:
     /// Draws the two triangles at `indices` as one rectangle copy when they form a rectangle along the
     /// axes, cut to the target; false otherwise.
     bool copyQuad(const Sampler& sampler, const int* indices);
-    void stretchThroughScratch(const Sampler& sampler, const SDL_Color& colour, bool overwrites,
-                               const SDL_Rect& source, const SDL_FRect& destination);
+    void copyStretched(const Sampler& sampler, const SDL_Color& colour, bool overwrites,
+                       const SDL_Rect& source, const SDL_FRect& destination);
+    /// Copies unstretched in bands of rows: fully transparent ones are left out, fully opaque ones
+    /// overwrite when they would blend to the same.
+    void copyInBands(const Sampler& sampler, const SDL_Color& colour, const SDL_Rect& source,
+                     const SDL_Rect& destination);
+    /// Clears the screen if the frame has not yet; `covered` when what comes next covers it all anyway.
+    void settleClear(bool covered = false);
     /// Adds the triangle, cut to the target, to the geometry drawn at the next flush.
     void addClippedTriangle(const int* indices);
     void flushGeometry(const Sampler& sampler);
 
     SDL_Renderer* m_renderer;
     bool m_presents = true;
-    bool m_software = false;           ///< SDL's software renderer, which stretches slowly
-    SDL_Texture* m_scratch = nullptr;  ///< where stretched copies are made first
-    int m_scratchWide = 0;
-    int m_scratchHigh = 0;
+    bool m_software = false;      ///< SDL's software renderer, which stretches slowly
+    bool m_clearPending = false;  ///< the frame's clear, left out when a picture covers the screen
+    StretchCache m_stretches;
     std::uint64_t m_frame = 0;
     Space m_space;
     std::vector<Space> m_savedSpaces;

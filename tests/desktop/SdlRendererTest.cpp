@@ -201,6 +201,74 @@ TEST_F(SdlRendererTest, DrawingIntoATextureLeavesItsPixelsThereAndTheFrameUntouc
     green->release();
 }
 
+TEST_F(SdlRendererTest, APictureStretchedTheSameWayFrameAfterFrameShowsNewPixelsAtOnce) {
+    // Not opaque, so it is blended, and the stretch is kept from the second frame on.
+    auto* picture = solid({255, 0, 0, 204});
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer.beginFrame({32, 24});
+        quad(0, 0, 16, 12, picture, Color4B::WHITE);
+        renderer.endFrame();
+    }
+    expectNear(pixel(5, 40), {204, 0, 0, 255});
+    ASSERT_TRUE(picture->setPixels(2, 2, {0, 0, 255, 204, 0, 0, 255, 204, 0, 0, 255, 204, 0, 0, 255, 204}));
+    renderer.beginFrame({32, 24});
+    quad(0, 0, 16, 12, picture, Color4B::WHITE);
+    renderer.endFrame();
+    expectNear(pixel(5, 40), {0, 0, 204, 255});
+    picture->release();
+}
+
+TEST_F(SdlRendererTest, RowsThatAreClearSolidOrNeitherDrawAsOneBlendedPictureWould) {
+    // 16 rows each clear, solid green and half-transparent green, over blue.
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 48; ++y) {
+        const std::uint8_t alpha = y < 16 ? 0 : y < 32 ? 255 : 128;
+        for (int x = 0; x < 64; ++x) {
+            rgba.insert(rgba.end(), {0, 255, 0, alpha});
+        }
+    }
+    auto* bands = engine::Texture2D::createWithPixels(64, 48, std::move(rgba));
+    bands->retain();
+    auto* blue = solid({0, 0, 255, 255});
+    struct Case {
+        const char* name;
+        Color4B vertex;
+        Color4B top, middle, bottom;
+    };
+    const Case cases[] = {
+        {"as it is", Color4B::WHITE, {0, 0, 255, 255}, {0, 255, 0, 255}, {0, 128, 127, 255}},
+        {"half faded", {255, 255, 255, 128}, {0, 0, 255, 255}, {0, 128, 127, 255}, {0, 64, 191, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer.beginFrame({32, 24});
+        quad(0, 0, 32, 24, blue, Color4B::WHITE);
+        quad(0, 0, 32, 24, bands, c.vertex);
+        renderer.endFrame();
+        expectNear(pixel(10, 8), c.top);
+        expectNear(pixel(10, 24), c.middle);
+        expectNear(pixel(10, 40), c.bottom);
+    }
+    bands->release();
+    blue->release();
+}
+
+TEST_F(SdlRendererTest, AFrameStartsBlackUnlessAnOpaquePictureCoversItWhole) {
+    auto* red = solid({255, 0, 0, 255});
+    auto* green = solid({0, 255, 0, 255});
+    renderer.beginFrame({32, 24});
+    quad(0, 0, 32, 24, red, Color4B::WHITE);
+    renderer.endFrame();
+    // A cover of all but a strip: the strip is black again, not the last frame's red.
+    renderer.beginFrame({32, 24});
+    quad(2, 0, 32, 24, green, Color4B::WHITE);
+    renderer.endFrame();
+    expectNear(pixel(1, 10), {0, 0, 0, 255});
+    expectNear(pixel(10, 10), {0, 255, 0, 255});
+    red->release();
+    green->release();
+}
+
 TEST_F(SdlRendererTest, WhatIsDrawnIntoATextureThatCannotBeMadeLandsNowhere) {
     auto* empty = engine::Texture2D::create(0, 0);
     empty->retain();

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace desktop {
+
+/// Stretched copies of pictures for SDL's software renderer, which blends a stretched copy one pixel at a
+/// time: a plain stretch into a picture of its own, then a blended copy of that as it is, is six times
+/// faster. A stretch asked for in two frames running is kept while it goes on being asked for, so a
+/// picture that keeps its size is stretched once.
+class StretchCache {
+public:
+    /// What is stretched: part of a texture (by the engine texture's id and pixel version) to a size.
+    struct Key {
+        std::uint64_t texture = 0;
+        std::uint64_t version = 0;
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        int wide = 0;
+        int high = 0;
+        bool operator==(const Key& other) const = default;
+    };
+
+    /// Stretches with `renderer`, which must outlive this object.
+    explicit StretchCache(SDL_Renderer* renderer);
+    ~StretchCache();
+    StretchCache(const StretchCache&) = delete;
+    StretchCache& operator=(const StretchCache&) = delete;
+
+    /// `source` of `texture` stretched to key.wide x key.high at the top left of the returned picture;
+    /// null when it cannot be made. A picture not kept is only good until the next call. The renderer's
+    /// target is left as it was.
+    SDL_Texture* stretched(SDL_Texture* texture, const Key& key, const SDL_Rect& source);
+    /// Lets go of the stretches the frame did not ask for.
+    void endFrame();
+    /// Stretches kept (for tests).
+    std::size_t keptCount() const { return m_kept.size(); }
+
+private:
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    struct Kept {
+        SDL_Texture* texture = nullptr;
+        bool used = true;
+    };
+
+    SDL_Texture* stretchInto(SDL_Texture* into, SDL_Texture* texture, const Key& key, const SDL_Rect& source);
+
+    SDL_Renderer* m_renderer;
+    SDL_Texture* m_scratch = nullptr;
+    int m_scratchWide = 0;
+    int m_scratchHigh = 0;
+    std::unordered_map<Key, Kept, KeyHash> m_kept;
+    std::size_t m_keptPixels = 0;
+    std::unordered_set<Key, KeyHash> m_askedBefore;
+    std::unordered_set<Key, KeyHash> m_askedNow;
+};
+
+}  // namespace desktop
