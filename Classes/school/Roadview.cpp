@@ -144,10 +144,6 @@ void Roadview::Create_PlayArea() {
 }
 
 void Roadview::Start_Vocal() {
-    // The opening step is not the shape's to drop: a ride already leaving starts no loop.
-    if (isLeaving()) {
-        return;
-    }
     playBusArrival();
     playOnce("It's time to catch the School Bus.mp3");
     playAmbience();

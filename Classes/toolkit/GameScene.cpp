@@ -145,7 +145,8 @@ bool GameScene::init() {
         addOverlays();
     }
     Create_Background();
-    scheduleOnce([this](float) { Start_Vocal(); }, setup.startVocalDelay, "Start_Vocal");
+    // A scene already on its way out (the menu in its first second) says nothing more.
+    scheduleOnce(unlessLeaving([this] { Start_Vocal(); }), setup.startVocalDelay, "Start_Vocal");
     Create_PlayArea();
     scheduleOnce([this](float) { EnabledKeyBack(); }, kBackKeyDelay, "EnabledKeyBack");
 

@@ -219,6 +219,15 @@ TEST_F(SceneMends, AnOwnedSoundStopsOnlyItsOwnPlaybackWhileItSounds) {
     EXPECT_EQ(rub.id(), 0u);
 }
 
+TEST_F(SceneMends, ASceneLeavingInItsFirstSecondPlaysNoOpeningClip) {
+    game.runScene(PatternScene::createScene());
+    auto* scene = game.runningLayer<PatternScene>();
+    game.advance(0.5);
+    ASSERT_TRUE(scene->beginLeaving());
+    game.advance(1.0);
+    EXPECT_EQ(timesPlayed(game, "Pattern vocal.mp3"), 0);
+}
+
 TEST(CheckedCharacter, OutsideOneToFourFallsBackToTheFirstChildAndSaysSo) {
     harness::GameHarness game;
     for (const auto& [stored, used] :
