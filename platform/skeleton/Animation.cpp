@@ -276,12 +276,38 @@ void applySlot(const Timeline& tl, Skeleton& skeleton, int frame, float time) {
     }
 }
 
+// Sets what a constraint timeline keys, as it stands at `time`; `frame` < 0 gives the setup pose.
+void applyConstraint(const Timeline& tl, Skeleton& skeleton, int frame, float time) {
+    const auto target = static_cast<std::size_t>(tl.target);
+    switch (tl.kind) {
+        case TimelineKind::Ik: {
+            IkConstraint& c = skeleton.ikConstraints()[target];
+            if (frame < 0) {
+                c.setToSetupPose();
+                break;
+            }
+            // Mix and softness follow the curve; the switches hold from key to key.
+            c.mix = tl.valueAt(frame, 0, time);
+            c.softness = tl.valueAt(frame, 1, time);
+            const std::uint8_t bits = tl.modes[static_cast<std::size_t>(frame)];
+            c.bendDirection = (bits & IkBendPositive) != 0 ? 1 : -1;
+            c.compress = (bits & IkCompress) != 0;
+            c.stretch = (bits & IkStretch) != 0;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 // Sets what a timeline keys, as it stands at `time`; `frame` < 0 gives the setup pose.
 void applyTimeline(const Timeline& tl, Skeleton& skeleton, int frame, float time) {
     if (tl.kind <= TimelineKind::Inherit) {
         applyBone(tl, skeleton.bones()[static_cast<std::size_t>(tl.target)], frame, time);
-    } else {
+    } else if (tl.kind < TimelineKind::Ik) {
         applySlot(tl, skeleton, frame, time);
+    } else {
+        applyConstraint(tl, skeleton, frame, time);
     }
 }
 

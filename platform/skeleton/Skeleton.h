@@ -8,7 +8,8 @@
 
 namespace skeleton {
 
-/// A bone's pose: local values the timelines set, and the world transform computed from them.
+/// A bone's pose: local values the timelines set, the values applied this frame (constraints may change
+/// them from the local ones), and the world transform computed from the applied ones.
 struct Bone {
     const BoneData* data = nullptr;
     float x = 0.0f;
@@ -20,6 +21,13 @@ struct Bone {
     float shearY = 0.0f;
     /// How it takes its parent's transform (inherit keys change it).
     TransformMode inherit = TransformMode::Normal;
+    float ax = 0.0f;
+    float ay = 0.0f;
+    float arotation = 0.0f;
+    float ascaleX = 1.0f;
+    float ascaleY = 1.0f;
+    float ashearX = 0.0f;
+    float ashearY = 0.0f;
     /// World transform: x' = a*x + b*y + worldX, y' = c*x + d*y + worldY, in skeleton space.
     float a = 1.0f;
     float b = 0.0f;
@@ -27,6 +35,27 @@ struct Bone {
     float d = 1.0f;
     float worldX = 0.0f;
     float worldY = 0.0f;
+    /// Posed this frame: false for a bone its skin does not bring along.
+    bool active = true;
+};
+
+/// An IK constraint's pose: the values its keys set.
+struct IkConstraint {
+    const IkConstraintData* data = nullptr;
+    float mix = 1.0f;
+    float softness = 0.0f;
+    int bendDirection = 1;
+    bool compress = false;
+    bool stretch = false;
+    bool active = true;
+
+    void setToSetupPose() {
+        mix = data->mix;
+        softness = data->softness;
+        bendDirection = data->bendDirection;
+        compress = data->compress;
+        stretch = data->stretch;
+    }
 };
 
 /// A slot's state: colour (the game changes its alpha) and current attachment.
@@ -74,9 +103,15 @@ public:
     void setToSetupPose();
     void setBonesToSetupPose();
     void setSlotsToSetupPose();
-    /// Recomputes every bone's world transform from the local values, parents first, then lets IK
-    /// constraints turn their bones (without changing the local values the animations set).
+    /// Constraint values back to the setup pose.
+    void setConstraintsToSetupPose();
+    /// Recomputes every bone's world transform from its local values, parents first, then applies the
+    /// constraints in their order, each followed by the bones below the ones it moved. Constraints change the
+    /// applied values and the world transforms, never the local values the animations set.
     void updateWorldTransform();
+
+    std::vector<IkConstraint>& ikConstraints() { return m_ik; }
+    const std::vector<IkConstraint>& ikConstraints() const { return m_ik; }
 
     /// The attachment of that name for a slot in the default skin, or null.
     const Attachment* getAttachment(int slot, std::string_view name) const;
@@ -88,17 +123,21 @@ public:
     bool getBounds(float& minX, float& minY, float& maxX, float& maxY) const;
 
 private:
-    void updateWorldFrom(std::size_t first);
-    void applyIk(const IkConstraintData& constraint);
-    float turnTowards(std::size_t index, float targetX, float targetY, float pivotX, float pivotY,
-                      float currentAngle) const;
+    Bone* parentOf(const Bone& bone);
+    void updateBone(Bone& bone);
+    void applyConstraint(ConstraintRef ref);
+    void applyIk(IkConstraint& constraint);
+    void applyIkOneBone(Bone& bone, float targetX, float targetY, const IkConstraint& constraint);
+    void applyIkTwoBones(Bone& parent, Bone& child, float targetX, float targetY,
+                         const IkConstraint& constraint);
 
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<Bone> m_bones;
-    /// Local rotations as applied this frame: the keyed ones, turned by IK.
-    std::vector<float> m_applied;
     std::vector<Slot> m_slots;
     std::vector<int> m_drawOrder;
+    std::vector<IkConstraint> m_ik;
+    /// Per constraint in their order: the bones below the ones it moves, which follow them after it applies.
+    std::vector<std::vector<int>> m_followers;
 };
 
 }  // namespace skeleton

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "Fixture.h"
+#include "skeleton/AnimationState.h"
+#include "skeleton/BoneMath.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonJson.h"
 
@@ -12,6 +15,13 @@ namespace {
 struct Point {
     float x, y;
 };
+
+float cosDegrees(float deg) {
+    return std::cos(deg * 3.14159265358979323846f / 180.0f);
+}
+float sinDegrees(float deg) {
+    return std::sin(deg * 3.14159265358979323846f / 180.0f);
+}
 
 Point worldOf(const Bone& bone) {
     return {bone.worldX, bone.worldY};
@@ -221,6 +231,113 @@ TEST(SkeletonIk, ChainsReachTheirTargetAndBendTheWayTheySay) {
         "ik": [ { "name": "x", "bones": [ "root", "a" ], "target": "nowhere" } ]})";
     const auto result = SkeletonJson::read(broken, test::fixtureAtlas());
     EXPECT_NE(result.error.find("names unknown bone \"nowhere\""), std::string::npos) << result.error;
+}
+
+// The tip of a bone: its end, `length` along its world x axis.
+Point tipOf(const Bone& bone) {
+    return {bone.worldX + bone.a * bone.data->length, bone.worldY + bone.c * bone.data->length};
+}
+
+TEST(SkeletonIk, TwoBonesBendInTheParentsSpaceHonouringItsScale) {
+    // A thigh at the origin and a shin at its x = 50, both 50 long. Scale (sx, sy) maps the parent's own
+    // space into its parent's, where the target lies; the child's tip must reach it with the child turned
+    // a (bend positive: anticlockwise) from the parent's line, in the parent's own space.
+    struct Case {
+        const char* what;
+        float hipScaleX;  // the chain's parent
+        float thighScaleX, thighScaleY, shinScaleX, shinScaleY;
+        float targetX, targetY;
+        bool bendPositive;
+        float thighRotation, shinRotation;
+    };
+    // Plain: the joint at (50, 0) or (0, 50). Mirrored by the hip or by the thigh itself: in the mirrored
+    // space the target is at (50, 50), so the chain bends as it was set up there. Thigh scaled (2, 1): the
+    // shin turned 90 reaches (2 * 50, 50), or that turned by 30 degrees with the thigh. Shin scaled 1.5:
+    // 75 long.
+    const Case cases[] = {
+        {"plain", 1, 1, 1, 1, 1, 50, 50, true, 0, 90},
+        {"plain, bending the other way", 1, 1, 1, 1, 1, 50, 50, false, 90, -90},
+        {"mirrored by its parent", -1, 1, 1, 1, 1, -50, 50, true, 0, 90},
+        {"mirrored itself", 1, -1, 1, 1, 1, -50, 50, true, 0, 90},
+        {"non-uniform parent", 1, 2, 1, 1, 1, 100, 50, true, 0, 90},
+        {"non-uniform parent, turned", 1, 2, 1, 1, 1, 100 * cosDegrees(30) - 50 * sinDegrees(30),
+         100 * sinDegrees(30) + 50 * cosDegrees(30), true, 30, 90},
+        {"non-uniform child", 1, 1, 1, 1.5f, 0.5f, 50, 75, true, 0, 90},
+    };
+    for (const Case& c : cases) {
+        char json[1024];
+        std::snprintf(json, sizeof json, R"({"bones": [{"name": "root"},
+            {"name": "hip", "parent": "root", "scaleX": %g},
+            {"name": "thigh", "parent": "hip", "length": 50, "scaleX": %g, "scaleY": %g},
+            {"name": "shin", "parent": "thigh", "x": 50, "length": 50, "scaleX": %g, "scaleY": %g},
+            {"name": "goal", "parent": "root", "x": %g, "y": %g}],
+            "ik": [{"name": "leg", "bones": ["thigh", "shin"], "target": "goal", "bendPositive": %s}]})",
+                      c.hipScaleX, c.thighScaleX, c.thighScaleY, c.shinScaleX, c.shinScaleY, c.targetX,
+                      c.targetY, c.bendPositive ? "true" : "false");
+        const auto data = SkeletonJson::read(json, test::fixtureAtlas());
+        ASSERT_TRUE(data) << data.error;
+        Skeleton skeleton(data.value);
+        const Bone& thigh = *skeleton.findBone("thigh");
+        const Bone& shin = *skeleton.findBone("shin");
+        EXPECT_NEAR(wrapDegrees(thigh.arotation - c.thighRotation), 0.0f, 1e-2) << c.what;
+        EXPECT_NEAR(wrapDegrees(shin.arotation - c.shinRotation), 0.0f, 1e-2) << c.what;
+        const Point tip = tipOf(shin);
+        EXPECT_NEAR(tip.x, c.targetX, 1e-2) << c.what;
+        EXPECT_NEAR(tip.y, c.targetY, 1e-2) << c.what;
+        EXPECT_FLOAT_EQ(thigh.rotation, 0.0f) << c.what;  // the keyed pose stays as it was
+    }
+}
+
+TEST(SkeletonIk, KeysSetMixBendSoftnessCompressAndStretch) {
+    // The leg: thigh and shin 50 long from the origin, target at (50, 50); IK alone bends it to a joint at
+    // (50, 0) (bending positively) or (0, 50). The arm: 50 long from (0, -100), its target 50 away at
+    // (30, -60), along 53.13 degrees.
+    const auto data = SkeletonJson::read(test::readFixture("ik.json"), test::fixtureAtlas());
+    ASSERT_TRUE(data) << data.error;
+    Skeleton skeleton(data.value);
+    AnimationState state(data.value);
+    const Bone& thigh = *skeleton.findBone("thigh");
+    const Bone& shin = *skeleton.findBone("shin");
+    const Bone& arm = *skeleton.findBone("arm");
+    auto playAt = [&](const char* animation, float seconds) {
+        state.setAnimation(0, animation, false);
+        state.update(seconds);
+        state.apply(skeleton);
+        skeleton.updateWorldTransform();
+    };
+    EXPECT_NEAR(thigh.arotation, 0.0f, 1e-3);
+    EXPECT_NEAR(shin.arotation, 90.0f, 1e-3);
+    EXPECT_NEAR(arm.arotation, 53.1301f, 1e-3);
+
+    // Mix falls from 1 to 0 over a second, bending the other way: half-way between the straight keyed
+    // pose (0, 0) and the IK one (90, -90).
+    playAt("release", 0.5f);
+    EXPECT_NEAR(thigh.arotation, 45.0f, 1e-2);
+    EXPECT_NEAR(shin.arotation, -45.0f, 1e-2);
+    playAt("release", 1.0f);
+    EXPECT_NEAR(thigh.arotation, 0.0f, 1e-3);  // released: the keyed pose
+    EXPECT_NEAR(shin.arotation, 0.0f, 1e-3);
+
+    // Softness 20, target 90 away on the x axis: reach 100, so from 80 the chain slows; 10 past that it
+    // stands at 80 + 10 - 10^2 / (4 * 20) = 88.75.
+    playAt("soft", 0.0f);
+    EXPECT_NEAR(skeleton.ikConstraints()[0].mix, 1.0f, 1e-6);  // the replaced release's mix is back to setup
+    Point tip = tipOf(shin);
+    EXPECT_NEAR(tip.x, 88.75f, 1e-2);
+    EXPECT_NEAR(tip.y, 0.0f, 1e-2);
+
+    // Stretch: the target 120 away makes the thigh 1.2 times as long and the chain reaches it straight.
+    // Compress: the arm's target 15 away shrinks it to 0.3, uniformly as the constraint says.
+    playAt("reach", 0.0f);
+    EXPECT_NEAR(thigh.ascaleX, 1.2f, 1e-4);
+    EXPECT_NEAR(thigh.ascaleY, 1.0f, 1e-6);
+    tip = tipOf(shin);
+    EXPECT_NEAR(tip.x, 120.0f, 1e-2);
+    EXPECT_NEAR(tip.y, 0.0f, 1e-2);
+    EXPECT_NEAR(arm.ascaleX, 0.3f, 1e-4);
+    EXPECT_NEAR(arm.ascaleY, 0.3f, 1e-4);
+    EXPECT_NEAR(arm.arotation, 53.1301f, 1e-3);
+    EXPECT_FLOAT_EQ(arm.scaleX, 1.0f);
 }
 
 }  // namespace
