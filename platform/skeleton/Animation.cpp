@@ -245,10 +245,20 @@ void applySlot(const Timeline& tl, Skeleton& skeleton, int frame, float time) {
         case TimelineKind::Alpha:
             slot.color.a = frame < 0 ? setup.color.a : channel(0);
             break;
-        case TimelineKind::Attachment:
-            slot.setAttachment(frame < 0 ? skeleton.getAttachment(tl.target, setup.attachmentName)
-                                         : tl.attachments[static_cast<std::size_t>(frame)]);
+        case TimelineKind::Attachment: {
+            if (frame < 0) {
+                slot.setAttachment(skeleton.getAttachment(tl.target, setup.attachmentName));
+                break;
+            }
+            // Names are looked up in the skeleton's skin first; with none set, the default skin's are at
+            // hand.
+            const auto f = static_cast<std::size_t>(frame);
+            const std::string& name = tl.attachmentNames[f];
+            slot.setAttachment(skeleton.getSkin() == nullptr || name.empty()
+                                   ? tl.attachments[f]
+                                   : skeleton.getAttachment(tl.target, name));
             break;
+        }
         case TimelineKind::Deform: {
             if (slot.attachment == nullptr || slot.attachment->timelineAttachment() != tl.attachment) {
                 break;

@@ -53,6 +53,7 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : m_data(std::move(
         }
         m_followers.push_back(std::move(followers));
     }
+    updateActive();
     setToSetupPose();
     updateWorldTransform();
 }
@@ -155,7 +156,77 @@ void Skeleton::applyConstraint(ConstraintRef ref) {
     }
 }
 
+void Skeleton::setSkin(const Skin* skin) {
+    if (skin == m_skin) {
+        return;
+    }
+    if (skin != nullptr) {
+        for (std::size_t i = 0; i < m_slots.size(); ++i) {
+            Slot& slot = m_slots[i];
+            const int index = static_cast<int>(i);
+            if (m_skin != nullptr) {
+                for (const Skin::Entry& entry : m_skin->attachmentsOf(index)) {
+                    if (entry.attachment.get() == slot.attachment) {
+                        if (const Attachment* next = skin->find(index, entry.name)) {
+                            slot.setAttachment(next);
+                        }
+                        break;
+                    }
+                }
+            } else if (!slot.data->attachmentName.empty()) {
+                if (const Attachment* next = skin->find(index, slot.data->attachmentName)) {
+                    slot.setAttachment(next);
+                }
+            }
+        }
+    }
+    m_skin = skin;
+    updateActive();
+}
+
+void Skeleton::updateActive() {
+    // A bone a skin lists is posed with every bone above it; any other bone is posed unless it needs a skin
+    // or hangs below one that is not posed.
+    std::vector<bool> listed(m_bones.size(), false);
+    std::vector<ConstraintRef> constraints;
+    for (const Skin* skin : {m_data->defaultSkin(), m_skin}) {
+        if (skin == nullptr) {
+            continue;
+        }
+        for (int b : skin->bones()) {
+            for (; b >= 0 && !listed[static_cast<std::size_t>(b)];
+                 b = m_bones[static_cast<std::size_t>(b)].data->parent) {
+                listed[static_cast<std::size_t>(b)] = true;
+            }
+        }
+        constraints.insert(constraints.end(), skin->constraints().begin(), skin->constraints().end());
+    }
+    for (std::size_t i = 0; i < m_bones.size(); ++i) {
+        Bone& bone = m_bones[i];
+        const Bone* parent = parentOf(bone);
+        bone.active = listed[i] || (!bone.data->skinRequired && (parent == nullptr || parent->active));
+    }
+    auto isActive = [&](ConstraintRef ref, const std::vector<int>& bones, int target) {
+        const ConstraintData& data = m_data->constraint(ref);
+        if (data.skinRequired &&
+            std::find(constraints.begin(), constraints.end(), ref) == constraints.end()) {
+            return false;
+        }
+        const auto posed = [&](int b) { return m_bones[static_cast<std::size_t>(b)].active; };
+        return posed(target) && std::all_of(bones.begin(), bones.end(), posed);
+    };
+    for (std::size_t i = 0; i < m_ik.size(); ++i) {
+        const IkConstraintData& data = *m_ik[i].data;
+        m_ik[i].active = isActive({ConstraintType::Ik, static_cast<int>(i)}, data.bones, data.target);
+    }
+}
+
 const Attachment* Skeleton::getAttachment(int slot, std::string_view name) const {
+    if (m_skin != nullptr) {
+        if (const Attachment* attachment = m_skin->find(slot, name)) {
+            return attachment;
+        }
+    }
     const Skin* skin = m_data->defaultSkin();
     return skin == nullptr ? nullptr : skin->find(slot, name);
 }
@@ -216,7 +287,8 @@ bool Skeleton::getBounds(float& minX, float& minY, float& maxX, float& maxY) con
     std::vector<float> vertices;
     bool any = false;
     for (const Slot& slot : m_slots) {
-        if (slot.attachment == nullptr || !slot.attachment->isDrawn()) {
+        if (slot.attachment == nullptr || !slot.attachment->isDrawn() ||
+            !m_bones[static_cast<std::size_t>(slot.data->bone)].active) {
             continue;
         }
         const int n = computeWorldVertices(slot, vertices);

@@ -113,7 +113,14 @@ public:
     std::vector<IkConstraint>& ikConstraints() { return m_ik; }
     const std::vector<IkConstraint>& ikConstraints() const { return m_ik; }
 
-    /// The attachment of that name for a slot in the default skin, or null.
+    /// The skin set on the skeleton, or null for the default skin alone.
+    const Skin* getSkin() const { return m_skin; }
+    /// Sets the skin (null: none). Slots showing an attachment of the old skin show the new skin's one of
+    /// that name, if it has one; with no old skin, slots take their setup attachment from the new skin where
+    /// it has it. Bones and constraints that need a skin are posed only while the skin (or the default
+    /// skin) lists them.
+    void setSkin(const Skin* skin);
+    /// The attachment of that name for a slot: the skin's, else the default skin's; null if neither has it.
     const Attachment* getAttachment(int slot, std::string_view name) const;
     /// Writes the world (skeleton-space) x, y of every vertex of the slot's attachment into `out`;
     /// returns the vertex count, 0 when the slot shows nothing drawable.
@@ -123,6 +130,7 @@ public:
     bool getBounds(float& minX, float& minY, float& maxX, float& maxY) const;
 
 private:
+    void updateActive();
     Bone* parentOf(const Bone& bone);
     void updateBone(Bone& bone);
     void applyConstraint(ConstraintRef ref);
@@ -136,6 +144,7 @@ private:
     std::vector<Slot> m_slots;
     std::vector<int> m_drawOrder;
     std::vector<IkConstraint> m_ik;
+    const Skin* m_skin = nullptr;
     /// Per constraint in their order: the bones below the ones it moves, which follow them after it applies.
     std::vector<std::vector<int>> m_followers;
 };

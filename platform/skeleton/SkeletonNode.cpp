@@ -116,6 +116,21 @@ TrackEntry* SkeletonNode::getCurrent(int track) const {
     return m_state ? m_state->getCurrent(track) : nullptr;
 }
 
+bool SkeletonNode::setSkin(const std::string& name) {
+    if (!m_skeleton) {
+        ignored("setSkin", name);
+        return false;
+    }
+    const Skin* skin = m_skeleton->data().findSkin(name);
+    if (skin == nullptr) {
+        engine::log("Skin not found: %s", name.c_str());
+        return false;
+    }
+    m_skeleton->setSkin(skin);
+    m_skeleton->updateWorldTransform();
+    return true;
+}
+
 float SkeletonNode::getAnimationDuration(const std::string& name) const {
     const SkeletonData* data = getData();
     const Animation* animation = data ? data->findAnimation(name) : nullptr;
@@ -233,7 +248,8 @@ void SkeletonNode::draw(engine::Renderer& renderer, const engine::AffineTransfor
     for (const int slotIndex : m_skeleton->drawOrder()) {
         const Slot& slot = m_skeleton->slots()[static_cast<std::size_t>(slotIndex)];
         const Attachment* att = slot.attachment;
-        if (att == nullptr || !att->isDrawn()) {
+        if (att == nullptr || !att->isDrawn() ||
+            !m_skeleton->bones()[static_cast<std::size_t>(slot.data->bone)].active) {
             continue;
         }
         const float alpha = slot.color.a * att->color.a * opacity;

@@ -46,6 +46,11 @@ public:
     /// Seconds of the named animation, 0 when the skeleton has none of that exact name.
     float getAnimationDuration(const std::string& name) const;
 
+    // -- skins -----------------------------------------------------------------
+    /// Shows the named skin over the default skin (see `Skeleton::setSkin`). Unknown names are logged and
+    /// change nothing (false).
+    bool setSkin(const std::string& name);
+
     // -- slots and bones -------------------------------------------------------
     /// Exact-name lookups on this node's own pose; null when absent.
     Slot* findSlot(const std::string& name);

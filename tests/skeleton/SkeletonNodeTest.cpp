@@ -199,6 +199,66 @@ TEST_F(SkeletonNodes, ShadowChildDrawsBehindWithTheMirrorButNotTheOpacity) {
     EXPECT_EQ(renderer.getDraws()[1].vertices[0].color.a, 128);
 }
 
+TEST_F(SkeletonNodes, ASkinShowsOverTheDefaultSkinAndBringsItsBonesAndConstraints) {
+    data = SkeletonJson::read(test::readFixture("skins.json"), test::fixtureAtlas()).value;
+    ASSERT_NE(data, nullptr);
+    SkeletonNode* node = addNode();
+    const Skin& byDefault = *data->defaultSkin();
+    const Skin& knight = *data->findSkin("knight");
+    const Skin& farmer = *data->findSkin("farmer");
+    auto shown = [&](const char* slot) { return node->findSlot(slot)->attachment; };
+    auto slot = [&](const char* name) { return data->findSlotIndex(name); };
+    auto drawnTriangles = [&] {
+        step();
+        std::size_t triangles = 0;
+        for (const auto& draw : renderer.getDraws()) {
+            triangles += draw.triangleCount;
+        }
+        return triangles;
+    };
+    const Bone& arm = *node->findBone("arm");
+
+    // The default skin alone: the hat needs a skin and the plume hangs from it, so neither is posed nor
+    // drawn; the raising IK needs a skin too. Only the body and the arm are drawn.
+    EXPECT_FALSE(node->findBone("hat")->active);
+    EXPECT_FALSE(node->findBone("plume")->active);
+    EXPECT_TRUE(arm.active);
+    EXPECT_FALSE(node->getSkeleton()->ikConstraints()[0].active);
+    EXPECT_EQ(shown("body"), byDefault.find(slot("body"), "body"));
+    EXPECT_EQ(shown("hat"), nullptr);
+    EXPECT_EQ(drawnTriangles(), 4u);
+    EXPECT_NEAR(arm.c, 0.0f, 1e-5);  // along the body's x axis
+
+    // The knight brings the hat (so the plume below it) and the IK, which raises the arm at its target
+    // straight above; its own body shows over the default one, the default arm is mixed in under it.
+    EXPECT_TRUE(node->setSkin("knight"));
+    EXPECT_TRUE(node->findBone("hat")->active);
+    EXPECT_TRUE(node->findBone("plume")->active);
+    EXPECT_EQ(shown("body"), knight.find(slot("body"), "body"));
+    EXPECT_EQ(shown("hat"), knight.find(slot("hat"), "hat"));
+    EXPECT_EQ(shown("plume"), knight.find(slot("plume"), "plume"));
+    EXPECT_EQ(shown("arm"), byDefault.find(slot("arm"), "arm"));
+    EXPECT_EQ(drawnTriangles(), 8u);
+    EXPECT_NEAR(arm.c, 1.0f, 1e-5);
+
+    // Attachment keys look their names up in the skin first.
+    node->setAnimation(0, "change", false);
+    step();
+    EXPECT_EQ(shown("body"), nullptr);
+    step(30);
+    EXPECT_EQ(shown("body"), knight.find(slot("body"), "body"));
+
+    // The farmer's body replaces the knight's; the hat is no longer posed or drawn.
+    EXPECT_TRUE(node->setSkin("farmer"));
+    EXPECT_EQ(shown("body"), farmer.find(slot("body"), "body"));
+    EXPECT_FALSE(node->findBone("hat")->active);
+    EXPECT_EQ(drawnTriangles(), 4u);
+
+    EXPECT_FALSE(node->setSkin("wizard"));
+    EXPECT_TRUE(h.logged("Skin not found: wizard"));
+    EXPECT_EQ(node->getSkeleton()->getSkin(), &farmer);
+}
+
 TEST_F(SkeletonNodes, EmptyNodeDrawsNothingAndLogsEachKindOfIgnoredCallOnce) {
     SkeletonNode* nodes[] = {SkeletonNode::createEmpty(), SkeletonNode::createEmpty()};
     for (SkeletonNode* node : nodes) {
