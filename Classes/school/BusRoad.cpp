@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kBusTrack = 1;
-constexpr int kKidTrack = 1;
 constexpr float kTileWidth = 1024.0f;
 constexpr float kDriveInDelay = 1.5f;
 constexpr float kBusMove = 5.0f;
