@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "RunOutput.h"
 #include "engine/services/Image.h"
 
 namespace {
@@ -28,11 +29,6 @@ struct Output {
         return found;
     }
 };
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::optional<engine::Image> readPng(const fs::path& path) {
     return engine::Image::decodePng(readAll(path));
@@ -59,11 +55,7 @@ struct PebblewickRun : ::testing::Test {
         Output output;
         output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         output.errors = readAll(folder / "errors.txt");
-        std::ifstream in(folder / "trace.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            output.trace.push_back(nlohmann::json::parse(line));
-        }
+        output.trace = readTrace(folder / "trace.jsonl");
         return output;
     }
 };
