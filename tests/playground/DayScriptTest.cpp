@@ -11,30 +11,7 @@
 
 namespace {
 
-// What was heard and logged while one scene ran: from its scene event up to the next one.
-struct SceneSpan {
-    std::string name;
-    double start = 0.0;
-    std::vector<std::string> sounds;
-    std::vector<std::string> logs;
-};
-
-std::vector<SceneSpan> spans(const harness::ScriptRun& run) {
-    std::vector<SceneSpan> found;
-    for (const nlohmann::json& event : run.trace) {
-        const std::string kind = event.value("ev", "");
-        if (kind == "scene") {
-            found.push_back({event.value("name", ""), event.value("t", 0.0), {}, {}});
-        } else if (found.empty()) {
-            continue;
-        } else if (kind == "sound") {
-            found.back().sounds.push_back(event.value("file", ""));
-        } else if (kind == "log") {
-            found.back().logs.push_back(event.value("text", ""));
-        }
-    }
-    return found;
-}
+using harness::SceneSpan;
 
 int count(const std::vector<std::string>& files, const std::string& file) {
     return static_cast<int>(std::count(files.begin(), files.end(), file));
@@ -61,7 +38,7 @@ TEST(DayScript, TheWholeDayRunsFromTheLaunchToTheNextCharacterSelection) {
         EXPECT_EQ(text.find("not built yet"), std::string::npos) << text;
     }
 
-    const std::vector<SceneSpan> day = spans(run);
+    const std::vector<SceneSpan> day = run.spans();
     const auto ride = [&day](const std::string& name) {
         const auto found =
             std::find_if(day.begin(), day.end(), [&name](const SceneSpan& s) { return s.name == name; });

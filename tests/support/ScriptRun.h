@@ -13,6 +13,14 @@
 
 namespace harness {
 
+/// What was heard and logged while one scene ran: from its scene event up to the next one.
+struct SceneSpan {
+    std::string name;
+    double start = 0.0;
+    std::vector<std::string> sounds;
+    std::vector<std::string> logs;
+};
+
 /// What one run of the pebblewick program left behind: its exit code, its standard error and its trace.
 struct ScriptRun {
     int exitCode = -1;
@@ -36,6 +44,23 @@ struct ScriptRun {
             values.push_back(event.value(field, ""));
         }
         return values;
+    }
+    /// The run cut at its scene events, one span per scene shown, in order.
+    std::vector<SceneSpan> spans() const {
+        std::vector<SceneSpan> found;
+        for (const nlohmann::json& event : trace) {
+            const std::string kind = event.value("ev", "");
+            if (kind == "scene") {
+                found.push_back({event.value("name", ""), event.value("t", 0.0), {}, {}});
+            } else if (found.empty()) {
+                continue;
+            } else if (kind == "sound") {
+                found.back().sounds.push_back(event.value("file", ""));
+            } else if (kind == "log") {
+                found.back().logs.push_back(event.value("text", ""));
+            }
+        }
+        return found;
     }
 };
 
