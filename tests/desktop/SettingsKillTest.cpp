@@ -79,9 +79,10 @@ TEST(SettingsKill, AKilledProgramLeavesTheOldOrTheNewStoreEveryTime) {
         ASSERT_EQ(posix_spawn(&child, program.c_str(), &quiet, nullptr, const_cast<char**>(argv), environ),
                   0);
         posix_spawn_file_actions_destroy(&quiet);
-        // Every other round is cut at a random moment of the launch, the others once the saves run.
+        // Every other round is cut at a random moment of the launch, the others once the saves run (a
+        // loaded machine may take a minute to get there).
         if (round % 2 == 1) {
-            for (int waited = 0; savedScales(traceArg).empty() && waited < 20000; ++waited) {
+            for (int waited = 0; savedScales(traceArg).empty() && waited < 120000; ++waited) {
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
         }
