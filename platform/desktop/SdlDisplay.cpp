@@ -47,8 +47,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::createWindow(const std::string& title, i
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(display->m_renderer, &info) == 0) {
-        engine::log(engine::LogLevel::Info, "display", "drawing with SDL's %s renderer (%s)", info.name,
-                    (info.flags & SDL_RENDERER_ACCELERATED) != 0 ? "accelerated" : "software");
+        engine::log(engine::LogLevel::Info, "display", "drawing with SDL's \"%s\" renderer, %s", info.name,
+                    (info.flags & SDL_RENDERER_ACCELERATED) != 0 ? "accelerated" : "not accelerated");
     }
     // Making the renderer may hide and show the window again: no change the game should hear of. So the
     // window is shown only once it has its renderer, and what came before is dropped.

@@ -535,6 +535,14 @@ TEST_F(ProgramTest, InAWindowTheMouseIsTheFingerEscapeAndBackspaceTheBackKeyAndM
     const std::string back = "key released " + std::to_string(static_cast<int>(engine::KeyCode::Back));
     EXPECT_EQ(run.developerLog(), (std::vector<std::string>{"background hook", "foreground hook", back, back,
                                                             "down 100,100", "move 110,120", "up 130,160"}));
+    // The log says which of SDL's renderers draws the window (the dummy driver has the software one only).
+    std::vector<std::string> display;
+    for (const auto& event : run.events("log")) {
+        if (event["tag"] == "display") {
+            display.push_back(event["text"]);
+        }
+    }
+    EXPECT_EQ(display, std::vector<std::string>{"drawing with SDL's \"software\" renderer, not accelerated"});
 }
 
 }  // namespace
