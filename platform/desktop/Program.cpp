@@ -10,6 +10,7 @@
 #include <iostream>
 #include <typeinfo>
 
+#include "desktop/DecodeAhead.h"
 #include "desktop/FrameStats.h"
 #include "desktop/SdlAudio.h"
 #include "desktop/SdlDisplay.h"
@@ -241,7 +242,9 @@ void Program::step(float dt) {
 
 void Program::drawFrame() {
     const Uint64 start = SDL_GetPerformanceCounter();
-    engine::Director::getInstance()->drawScene();
+    engine::Director* const director = engine::Director::getInstance();
+    decodeAhead(*director, *m_renderer);
+    director->drawScene();
     if (m_stats) {
         m_stats->addDraw(millisecondsSince(start));
     }

@@ -10,6 +10,8 @@ std::uint64_t nextTextureId() {
     return ++counter;
 }
 
+std::atomic<std::size_t> g_pendingDecodes{0};
+
 bool sizeMatches(int wide, int high, const std::vector<std::uint8_t>& rgba) {
     return wide >= 0 && high >= 0 &&
            rgba.size() == static_cast<std::size_t>(wide) * static_cast<std::size_t>(high) * 4;
@@ -17,6 +19,16 @@ bool sizeMatches(int wide, int high, const std::vector<std::uint8_t>& rgba) {
 }  // namespace
 
 Texture2D::Texture2D() : m_id(nextTextureId()) {}
+
+Texture2D::~Texture2D() {
+    if (m_decode) {
+        --g_pendingDecodes;
+    }
+}
+
+std::size_t Texture2D::getPendingDecodeCount() {
+    return g_pendingDecodes;
+}
 
 Texture2D* Texture2D::create(int pixelsWide, int pixelsHigh) {
     auto* texture = new Texture2D();
@@ -42,6 +54,9 @@ Texture2D* Texture2D::createDeferred(int pixelsWide, int pixelsHigh,
                                      std::function<std::vector<std::uint8_t>()> decode) {
     Texture2D* texture = create(pixelsWide, pixelsHigh);
     texture->m_decode = std::move(decode);
+    if (texture->m_decode) {
+        ++g_pendingDecodes;
+    }
     return texture;
 }
 
@@ -50,6 +65,7 @@ const std::vector<std::uint8_t>& Texture2D::getPixels() const {
         // Taken out first, so a decoder that reads the texture sees it without pixels, not a loop.
         const auto decode = std::move(m_decode);
         m_decode = nullptr;
+        --g_pendingDecodes;
         std::vector<std::uint8_t> rgba = decode();
         if (sizeMatches(m_pixelsWide, m_pixelsHigh, rgba)) {
             m_pixels = std::move(rgba);
@@ -69,7 +85,10 @@ bool Texture2D::setPixels(int pixelsWide, int pixelsHigh, std::vector<std::uint8
     m_pixelsWide = pixelsWide > 0 ? pixelsWide : 0;
     m_pixelsHigh = pixelsHigh > 0 ? pixelsHigh : 0;
     m_pixels = std::move(rgba);
-    m_decode = nullptr;
+    if (m_decode) {
+        m_decode = nullptr;
+        --g_pendingDecodes;
+    }
     ++m_version;
     return true;
 }

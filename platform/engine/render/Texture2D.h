@@ -34,6 +34,11 @@ public:
     std::uint64_t getId() const { return m_id; }
     /// Grows whenever the pixels change, so a renderer knows to upload them again.
     std::uint64_t getVersion() const { return m_version; }
+    /// True while the pixels of a deferred texture wait to be decoded.
+    bool isDecodePending() const { return m_decode != nullptr; }
+    /// Deferred textures of the process still waiting to be decoded. Decoding several at once, each on a
+    /// thread of its own, is safe; one texture must not be decoded from two threads.
+    static std::size_t getPendingDecodeCount();
     /// True when the texture has pixels, or will have them once asked for.
     bool hasPixels() const { return !m_pixels.empty() || m_decode != nullptr; }
     /// The RGBA8 pixels (decoded now if they were deferred), empty when the texture has none.
@@ -47,6 +52,8 @@ public:
     /// The file the texture was loaded from, or the cache key it was added under.
     const std::string& getPath() const { return m_path; }
     void setPath(std::string path) { m_path = std::move(path); }
+
+    ~Texture2D() override;
 
 private:
     Texture2D();

@@ -1,0 +1,50 @@
+#include "desktop/DecodeAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "support/EngineHarness.h"
+
+namespace {
+
+TEST(DecodeAhead, DecodesWhatTheNextDrawingShowsAndNothingElse) {
+    harness::EngineHarness stage;
+    std::atomic<int> decodes{0};
+    const auto picture = [&] {
+        return engine::Texture2D::createDeferred(4, 4, [&] {
+            ++decodes;
+            return std::vector<std::uint8_t>(4 * 4 * 4, 255);
+        });
+    };
+    auto* scene = engine::Scene::create();
+    std::vector<engine::Sprite*> shown;
+    for (int i = 0; i < 4; ++i) {
+        shown.push_back(engine::Sprite::createWithTexture(picture()));
+        scene->addChild(shown.back());
+    }
+    auto* hidden = engine::Sprite::createWithTexture(picture());
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    stage.runScene(scene);
+
+    desktop::decodeAhead(*stage.director(), stage.renderer());
+    for (engine::Sprite* sprite : shown) {
+        EXPECT_FALSE(sprite->getTexture()->isDecodePending());
+        EXPECT_EQ(sprite->getTexture()->getPixels().size(), 64u);
+    }
+    EXPECT_TRUE(hidden->getTexture()->isDecodePending());
+    EXPECT_EQ(decodes, 4);
+    EXPECT_EQ(stage.director()->getRenderer(), &stage.renderer());
+
+    // What was decoded is not decoded again.
+    desktop::decodeAhead(*stage.director(), stage.renderer());
+    EXPECT_EQ(decodes, 4);
+}
+
+}  // namespace
