@@ -490,7 +490,7 @@ bool SdlRenderer::copyQuad(const Sampler& sampler, const int* indices) {
         copyStretched(sampler, c, overwrites, source, destination);
         return true;
     }
-    if (flip == SDL_FLIP_NONE && !overwrites && sampler.rows != nullptr &&
+    if (m_software && flip == SDL_FLIP_NONE && !overwrites && sampler.rows != nullptr &&
         (sampler.blend == SDL_BLENDMODE_BLEND || sampler.blend == SDL_BLENDMODE_ADD) &&
         source.w == static_cast<int>(destination.w) && source.h == static_cast<int>(destination.h)) {
         copyInBands(sampler, c, source,
