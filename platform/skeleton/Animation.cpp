@@ -305,6 +305,18 @@ void applyConstraint(const Timeline& tl, Skeleton& skeleton, int frame, float ti
             c.stretch = (bits & IkStretch) != 0;
             break;
         }
+        case TimelineKind::Transform: {
+            TransformConstraint& c = skeleton.transformConstraints()[target];
+            if (frame < 0) {
+                c.setToSetupPose();
+                break;
+            }
+            float* mixes[] = {&c.mixRotate, &c.mixX, &c.mixY, &c.mixScaleX, &c.mixScaleY, &c.mixShearY};
+            for (int ch = 0; ch < 6; ++ch) {
+                *mixes[ch] = tl.valueAt(frame, ch, time);
+            }
+            break;
+        }
         default:
             break;
     }

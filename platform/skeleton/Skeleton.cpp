@@ -18,7 +18,10 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : m_data(std::move(
         m_slots[i].data = &m_data->slots()[i];
     }
     for (const IkConstraintData& c : m_data->ikConstraints()) {
-        m_ik.push_back({&c});
+        m_ik.emplace_back(c);
+    }
+    for (const TransformConstraintData& c : m_data->transformConstraints()) {
+        m_transform.emplace_back(c);
     }
     for (const ConstraintRef ref : m_data->constraintOrder()) {
         std::vector<bool> moved(m_bones.size(), false);
@@ -76,6 +79,9 @@ void Skeleton::setToSetupPose() {
 
 void Skeleton::setConstraintsToSetupPose() {
     for (IkConstraint& c : m_ik) {
+        c.setToSetupPose();
+    }
+    for (TransformConstraint& c : m_transform) {
         c.setToSetupPose();
     }
 }
@@ -150,6 +156,8 @@ void Skeleton::applyConstraint(ConstraintRef ref) {
             applyIk(m_ik[i]);
             break;
         case ConstraintType::Transform:
+            applyTransform(m_transform[i]);
+            break;
         case ConstraintType::Path:
         case ConstraintType::Physics:
             break;
@@ -218,6 +226,11 @@ void Skeleton::updateActive() {
     for (std::size_t i = 0; i < m_ik.size(); ++i) {
         const IkConstraintData& data = *m_ik[i].data;
         m_ik[i].active = isActive({ConstraintType::Ik, static_cast<int>(i)}, data.bones, data.target);
+    }
+    for (std::size_t i = 0; i < m_transform.size(); ++i) {
+        const TransformConstraintData& data = *m_transform[i].data;
+        m_transform[i].active =
+            isActive({ConstraintType::Transform, static_cast<int>(i)}, data.bones, data.target);
     }
 }
 

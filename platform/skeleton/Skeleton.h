@@ -39,24 +39,20 @@ struct Bone {
     bool active = true;
 };
 
-/// An IK constraint's pose: the values its keys set.
-struct IkConstraint {
-    const IkConstraintData* data = nullptr;
-    float mix = 1.0f;
-    float softness = 0.0f;
-    int bendDirection = 1;
-    bool compress = false;
-    bool stretch = false;
+/// A constraint of one skeleton: the values its keys set, over its shared data.
+template <class Data, class Pose>
+struct Constraint : Pose {
+    explicit Constraint(const Data& setup) : Pose(setup), data(&setup) {}
+    const Data* data;
+    /// Applied this frame: false for one its skin does not bring along.
     bool active = true;
 
-    void setToSetupPose() {
-        mix = data->mix;
-        softness = data->softness;
-        bendDirection = data->bendDirection;
-        compress = data->compress;
-        stretch = data->stretch;
-    }
+    void setToSetupPose() { static_cast<Pose&>(*this) = *data; }
 };
+
+using IkConstraint = Constraint<IkConstraintData, IkPose>;
+
+using TransformConstraint = Constraint<TransformConstraintData, TransformPose>;
 
 /// A slot's state: colour (the game changes its alpha) and current attachment.
 struct Slot {
@@ -112,6 +108,8 @@ public:
 
     std::vector<IkConstraint>& ikConstraints() { return m_ik; }
     const std::vector<IkConstraint>& ikConstraints() const { return m_ik; }
+    std::vector<TransformConstraint>& transformConstraints() { return m_transform; }
+    const std::vector<TransformConstraint>& transformConstraints() const { return m_transform; }
 
     /// The skin set on the skeleton, or null for the default skin alone.
     const Skin* getSkin() const { return m_skin; }
@@ -138,12 +136,14 @@ private:
     void applyIkOneBone(Bone& bone, float targetX, float targetY, const IkConstraint& constraint);
     void applyIkTwoBones(Bone& parent, Bone& child, float targetX, float targetY,
                          const IkConstraint& constraint);
+    void applyTransform(const TransformConstraint& constraint);
 
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<Bone> m_bones;
     std::vector<Slot> m_slots;
     std::vector<int> m_drawOrder;
     std::vector<IkConstraint> m_ik;
+    std::vector<TransformConstraint> m_transform;
     const Skin* m_skin = nullptr;
     /// Per constraint in their order: the bones below the ones it moves, which follow them after it applies.
     std::vector<std::vector<int>> m_followers;

@@ -62,11 +62,8 @@ struct ConstraintData {
     bool skinRequired = false;
 };
 
-/// Turns one bone, or a parent and its child, so the end reaches a target bone.
-struct IkConstraintData : ConstraintData {
-    /// One bone, or a parent and its direct child.
-    std::vector<int> bones;
-    int target = 0;
+/// What an IK constraint's keys set.
+struct IkPose {
     /// How far to turn, 0..1.
     float mix = 1.0f;
     /// Two bones: how far short of full reach the chain starts to slow, in the parent's parent's units.
@@ -76,12 +73,29 @@ struct IkConstraintData : ConstraintData {
     /// One bone: scale it down to a target too near. Either: scale up to a target out of reach.
     bool compress = false;
     bool stretch = false;
+};
+
+/// Turns one bone, or a parent and its child, so the end reaches a target bone; the setup pose.
+struct IkConstraintData : ConstraintData, IkPose {
+    /// One bone, or a parent and its direct child.
+    std::vector<int> bones;
+    int target = 0;
     /// Compress and stretch scale both axes.
     bool uniform = false;
 };
 
+/// What a transform constraint's keys set: how far it moves each property.
+struct TransformPose {
+    float mixRotate = 1.0f;
+    float mixX = 1.0f;
+    float mixY = 1.0f;
+    float mixScaleX = 1.0f;
+    float mixScaleY = 1.0f;
+    float mixShearY = 1.0f;
+};
+
 /// Copies (or adds) a target bone's rotation, position, scale and shear to bones, with offsets.
-struct TransformConstraintData : ConstraintData {
+struct TransformConstraintData : ConstraintData, TransformPose {
     std::vector<int> bones;
     int target = 0;
     float offsetRotation = 0.0f;
@@ -90,12 +104,6 @@ struct TransformConstraintData : ConstraintData {
     float offsetScaleX = 0.0f;
     float offsetScaleY = 0.0f;
     float offsetShearY = 0.0f;
-    float mixRotate = 1.0f;
-    float mixX = 1.0f;
-    float mixY = 1.0f;
-    float mixScaleX = 1.0f;
-    float mixScaleY = 1.0f;
-    float mixShearY = 1.0f;
     /// Works on the bones' local values rather than their world transforms.
     bool local = false;
     /// Adds the target's values rather than moving towards them.
@@ -106,8 +114,18 @@ enum class PositionMode : std::uint8_t { Fixed, Percent };
 enum class SpacingMode : std::uint8_t { Length, Fixed, Percent, Proportional };
 enum class RotateMode : std::uint8_t { Tangent, Chain, ChainScale };
 
+/// What a path constraint's keys set.
+struct PathPose {
+    /// Where the first bone sits along the path, and how far apart the bones are (as the modes say).
+    float position = 0.0f;
+    float spacing = 0.0f;
+    float mixRotate = 1.0f;
+    float mixX = 1.0f;
+    float mixY = 1.0f;
+};
+
 /// Places bones along the path attachment a slot shows.
-struct PathConstraintData : ConstraintData {
+struct PathConstraintData : ConstraintData, PathPose {
     std::vector<int> bones;
     /// The slot whose path attachment is followed.
     int target = 0;
@@ -115,11 +133,6 @@ struct PathConstraintData : ConstraintData {
     SpacingMode spacingMode = SpacingMode::Length;
     RotateMode rotateMode = RotateMode::Tangent;
     float offsetRotation = 0.0f;
-    float position = 0.0f;
-    float spacing = 0.0f;
-    float mixRotate = 1.0f;
-    float mixX = 1.0f;
-    float mixY = 1.0f;
 };
 
 /// A physics constraint as read: kept so exports that use one load, never applied.

@@ -340,5 +340,75 @@ TEST(SkeletonIk, KeysSetMixBendSoftnessCompressAndStretch) {
     EXPECT_FLOAT_EQ(arm.scaleX, 1.0f);
 }
 
+TEST(SkeletonTransformConstraint, MovesBonesTowardsOrByTheTargetInWorldOrLocalValues) {
+    // The leader: at (100, 50), turned 30, twice as wide. The follower: under a base turned 90, at its
+    // (1, 2), turned 5: in the world at (-2, 1), turned 95. Its hand sits 10 along it.
+    struct Case {
+        const char* what;
+        const char* settings;
+        float x, y, rotation, scaleX, shear;
+    };
+    const Case cases[] = {
+        // To the leader's world transform.
+        {"world", R"("mixShearY": 0)", 100, 50, 30, 2, 0},
+        // Offsets in the leader's space: 10 along its x axis is 2 * 10 along 30 degrees.
+        {"world with offsets", R"("rotation": 10, "x": 10, "shearY": 15)", 100 + 20 * cosDegrees(30),
+         50 + 20 * sinDegrees(30), 40, 2, 15},
+        // Half-way: position and scale half-way, rotation half the short way from 95 to 30.
+        {"world, half mixed", R"("mixRotate": 0.5, "mixX": 0.5, "mixScaleX": 0.5, "mixScaleY": 0.5)", 49,
+         25.5f, 62.5f, 1.5f, 0},
+        // The leader's rotation, position and scale added to the follower's world ones.
+        {"world, relative", R"("relative": true)", 98, 51, 125, 2, 0},
+        // The leader's local values given to the follower's: the base then turns them by 90.
+        {"local", R"("local": true)", -50, 100, 120, 2, 0},
+        // The leader's local values added to the follower's: (101, 52) turned 35, scaled 2, under the base.
+        {"local, relative", R"("local": true, "relative": true)", -52, 101, 125, 2, 0},
+    };
+    for (const Case& c : cases) {
+        char json[1024];
+        std::snprintf(json, sizeof json, R"({"bones": [{"name": "root"},
+            {"name": "base", "parent": "root", "rotation": 90},
+            {"name": "leader", "parent": "root", "x": 100, "y": 50, "rotation": 30, "scaleX": 2},
+            {"name": "follower", "parent": "base", "x": 1, "y": 2, "rotation": 5},
+            {"name": "hand", "parent": "follower", "x": 10}],
+            "transform": [{"name": "follow", "bones": ["follower"], "target": "leader", %s}]})",
+                      c.settings);
+        const auto data = SkeletonJson::read(json, test::fixtureAtlas());
+        ASSERT_TRUE(data) << data.error;
+        Skeleton skeleton(data.value);
+        const Bone& follower = *skeleton.findBone("follower");
+        EXPECT_NEAR(follower.worldX, c.x, 1e-3) << c.what;
+        EXPECT_NEAR(follower.worldY, c.y, 1e-3) << c.what;
+        EXPECT_NEAR(wrapDegrees(atan2Deg(follower.c, follower.a) - c.rotation), 0.0f, 1e-3) << c.what;
+        EXPECT_NEAR(std::hypot(follower.a, follower.c), c.scaleX, 1e-4) << c.what;
+        EXPECT_NEAR(wrapDegrees(atan2Deg(follower.d, follower.b) - atan2Deg(follower.c, follower.a) - 90),
+                    c.shear, 1e-3)
+            << c.what;
+        // What hangs below follows.
+        const Bone& hand = *skeleton.findBone("hand");
+        EXPECT_NEAR(hand.worldX, follower.worldX + 10 * follower.a, 1e-3) << c.what;
+        EXPECT_NEAR(hand.worldY, follower.worldY + 10 * follower.c, 1e-3) << c.what;
+    }
+}
+
+TEST(SkeletonTransformConstraint, KeysSetItsMixes) {
+    // The mixes fall from 1 to 0 over a second: at half a second the follower is half-way to the leader.
+    const auto data = SkeletonJson::read(R"({"bones": [{"name": "root"},
+        {"name": "leader", "parent": "root", "x": 100, "y": 50},
+        {"name": "follower", "parent": "root"}],
+        "transform": [{"name": "follow", "bones": ["follower"], "target": "leader"}],
+        "animations": {"let-go": {"transform": {"follow": [{}, {"time": 1, "mixX": 0, "mixY": 0}]}}}})",
+                                         test::fixtureAtlas());
+    ASSERT_TRUE(data) << data.error;
+    Skeleton skeleton(data.value);
+    const Bone& follower = *skeleton.findBone("follower");
+    EXPECT_NEAR(follower.worldX, 100.0f, 1e-4);
+    data.value->findAnimation("let-go")->apply(skeleton, 0.5f);
+    skeleton.updateWorldTransform();
+    EXPECT_NEAR(follower.worldX, 50.0f, 1e-4);
+    EXPECT_NEAR(follower.worldY, 25.0f, 1e-4);
+    EXPECT_FLOAT_EQ(follower.x, 0.0f);  // the keyed pose stays as it was
+}
+
 }  // namespace
 }  // namespace skeleton
