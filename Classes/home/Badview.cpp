@@ -57,10 +57,6 @@ const char* const kBareFrontSlots[] = {"Character/L_Leg", "Character/R_Lef", "fa
 const char* const kNightClothes[] = {
     "N_L_Sliv", "N_R_Sliv", "N_Pent", "N_Shirt", "Character/L_Leg_WO_Shoes", "Character/R_Leg_WO_Shoes"};
 
-bool hits(const engine::Node* node, const engine::Vec2& point) {
-    return node != nullptr && node->getBoundingBox().containsPoint(point);
-}
-
 }  // namespace
 
 // -- creation ------------------------------------------------------------------

@@ -72,10 +72,6 @@ float shifted(float x, int widths) {
     return x + static_cast<float>(widths * I5_Width);
 }
 
-bool hits(const engine::Node* node, const engine::Vec2& point) {
-    return node != nullptr && node->getBoundingBox().containsPoint(point);
-}
-
 }  // namespace
 
 // -- creation ------------------------------------------------------------------

@@ -87,10 +87,6 @@ const engine::Vec2 kDropPlaces[19] = {{},         {470, 544}, {489, 499}, {537, 
                                       {434, 400}, {425, 457}, {435, 265}, {434, 217}, {463, 257},
                                       {582, 275}, {627, 274}, {583, 237}, {617, 210}};
 
-bool hits(const engine::Node* node, const engine::Vec2& point) {
-    return node != nullptr && node->getBoundingBox().containsPoint(point);
-}
-
 bool overlaps(const engine::Node* a, const engine::Node* b) {
     return a->getBoundingBox().intersectsRect(b->getBoundingBox());
 }

@@ -62,10 +62,6 @@ engine::Vec2 bottlePlace(int bottle) {
     return {xs[bottle], 647.0f};
 }
 
-bool hits(const engine::Node* node, const engine::Vec2& point) {
-    return node != nullptr && node->getBoundingBox().containsPoint(point);
-}
-
 }  // namespace
 
 // -- creation ------------------------------------------------------------------

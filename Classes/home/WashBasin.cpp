@@ -70,10 +70,6 @@ const Picture kBackPictures[] = {{"Washbasin_bottel-stand.png", 289, 519, 1},
                                  {"Washbasin_dustbin.png", 399, 363, 1},
                                  {"Washbasin_dustbin-top.png", 399, 363, 1}};
 
-bool hits(const engine::Node* node, const engine::Vec2& point) {
-    return node != nullptr && node->getBoundingBox().containsPoint(point);
-}
-
 // The levels add in double precision and are kept as floats.
 float raised(float level, float step) {
     return static_cast<float>(static_cast<double>(level) + static_cast<double>(step));

@@ -42,7 +42,3 @@ engine::Sprite* createOnwardArrow(engine::Node* parent, const engine::Vec2& poin
     arrow->runAction(engine::Sequence::create(engine::DelayTime::create(showAfter), engine::Show::create()));
     return arrow;
 }
-
-bool hits(const engine::Node* node, const engine::Vec2& point) {
-    return node != nullptr && node->getBoundingBox().containsPoint(point);
-}

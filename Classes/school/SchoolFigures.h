@@ -36,9 +36,6 @@ void createPictures(engine::Node* parent, const RoomPicture* pictures, std::size
 /// The arrow that leads on: it bobs 15 units left and back every 0.6 s, hidden until `showAfter` seconds.
 engine::Sprite* createOnwardArrow(engine::Node* parent, const engine::Vec2& point, float showAfter);
 
-/// True when the node exists and its box holds the point (both in the node's parent's space).
-bool hits(const engine::Node* node, const engine::Vec2& point);
-
 template <std::size_t N>
 void createPictures(engine::Node* parent, const RoomPicture (&pictures)[N]) {
     createPictures(parent, pictures, N);

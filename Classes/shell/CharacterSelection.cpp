@@ -51,9 +51,6 @@ struct Place {
 
 // Cards by character; index 0 is unused.
 constexpr Place kCardPlaces[5] = {{0, 0}, {199, 496}, {199, 226}, {450, 496}, {450, 226}};
-bool hits(const engine::Node* node, const engine::Vec2& point) {
-    return node != nullptr && node->getBoundingBox().containsPoint(point);
-}
 
 }  // namespace
 

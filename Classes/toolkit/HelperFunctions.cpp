@@ -94,6 +94,10 @@ engine::Sprite* createSprite(engine::Node* parent, const std::string& file, cons
     return createSprite(parent, file, point.x, point.y, 0);
 }
 
+bool hits(const engine::Node* node, const engine::Vec2& point) {
+    return node != nullptr && node->getBoundingBox().containsPoint(point);
+}
+
 // -- skeletons ---------------------------------------------------------------
 
 skeleton::SkeletonNode* createSkeletonAnimation(engine::Node* parent, const char* json, const char* atlas,

@@ -37,6 +37,9 @@ engine::Sprite* createSprite(engine::Node* parent, const std::string& file, cons
 engine::Sprite* createSprite(engine::Node* parent, const std::string& file, float x, float y);
 engine::Sprite* createSprite(engine::Node* parent, const std::string& file, const engine::Vec2& point);
 
+/// True when the node exists and its box holds the point (both in the node's parent's space).
+bool hits(const engine::Node* node, const engine::Vec2& point);
+
 // -- skeletons ---------------------------------------------------------------
 
 /// Adds a skeleton of the JSON file and atlas, loaded at scale 1 through the skeleton-data cache, with
