@@ -1,7 +1,5 @@
 #include "home/WashBasin.h"
 
-#include <iterator>
-
 #include "engine/actions/Animate.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"
@@ -53,8 +51,6 @@ const engine::Vec2 kParked{100000.0f, 100000.0f};
 const engine::Vec2 kGlassHome{212.0f, 225.0f};
 
 const char* const kHandFoam[] = {"foam", "foam2", "foam3", "foam4"};
-const char* const kReactions[] = {"Idle_Eb", "lookarround_Happy", "Happy", "Left",
-                                  "Happy",   "lookarround_Idle",  "Right", "lookarround_Happy"};
 
 struct Picture {
     const char* file;
@@ -132,8 +128,7 @@ void WashBasin::Create_PlayArea() {
     HideSlotSubStr(frontSkeleton, "Bag");
     PrintAllBones(frontSkeleton);
 
-    addIdleCharacter(frontSkeleton, {std::begin(kReactions), std::end(kReactions)}, {"Idle", "Idle_Eb"},
-                     playerVoice(char_name_wash));
+    idleCharacters.push_back(playerIdle(frontSkeleton, playerVoice(char_name_wash)));
 
     waterParticle = AddParticle(this, "washBasinParticle.plist", {510.0f, 207.0f}, false, false, 2);
     waterParticle->stopSystem();

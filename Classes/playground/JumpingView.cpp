@@ -1,7 +1,5 @@
 #include "playground/JumpingView.h"
 
-#include <iterator>
-#include <utility>
 #include <vector>
 
 #include "engine/actions/DelayTime.h"
@@ -34,9 +32,6 @@ const SceneryPicture kSceneryBehind[] = {
 constexpr SceneryPicture kTrampoline{"jumping_jumpingtool4.png", 515, 164, 1};
 constexpr SceneryPicture kGrass{"jumping_grass-1.png", 492, 41, 1};
 
-const char* const kReactions[] = {"Idle_Eb", "lookarround_Happy", "Happy", "Left",
-                                  "Happy",   "lookarround_Idle",  "Right", "lookarround_Happy"};
-
 }  // namespace
 
 void JumpingView::Create_PlayArea() {
@@ -49,12 +44,7 @@ void JumpingView::Create_PlayArea() {
     playerSkeleton->setAnimation(kIdleTrack, "Idle", true);
     dressFrontChild(playerSkeleton);
 
-    IdleCharacter idle;
-    idle.skeleton = playerSkeleton;
-    idle.reactions.assign(std::begin(kReactions), std::end(kReactions));
-    idle.idleNames = {"Idle", "Idle_Eb"};
-    idle.voiceFile = playerVoice(char_name_jump);
-    idleCharacters.push_back(std::move(idle));
+    idleCharacters.push_back(playerIdle(playerSkeleton, playerVoice(char_name_jump)));
     schedule(&GameScene::randomAnimation);
 
     addCloseButton();

@@ -1,8 +1,5 @@
 #include "playground/Slideview.h"
 
-#include <iterator>
-#include <utility>
-
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
@@ -57,21 +54,13 @@ const SceneryPicture kScenery[] = {
     {"Slideview_grass-object2.png", 321, 495, 1},
 };
 
-const char* const kReactions[] = {"Idle_Eb", "lookarround_Happy", "Happy", "Left",
-                                  "Happy",   "lookarround_Idle",  "Right", "lookarround_Happy"};
-
 }  // namespace
 
 void Slideview::Create_PlayArea() {
     addScenery(this, kScenery);
 
     playerSkeleton = createChild(this, frontSkeletonName(checkedCharacter()), 0.35f, kFoot, 2);
-    IdleCharacter idle;
-    idle.skeleton = playerSkeleton;
-    idle.reactions.assign(std::begin(kReactions), std::end(kReactions));
-    idle.idleNames = {"Idle", "Idle_Eb"};
-    idle.voiceFile = playerVoice(char_name_slide);
-    idleCharacters.push_back(std::move(idle));
+    idleCharacters.push_back(playerIdle(playerSkeleton, playerVoice(char_name_slide)));
     schedule(&GameScene::randomAnimation);
 
     playerSkeleton->setAnimation(kIdleTrack, "Idle", true);

@@ -1,8 +1,6 @@
 #include "school/CanteenEatView.h"
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveTo.h"
@@ -52,10 +50,6 @@ constexpr RoomPicture kDecorations[] = {
     {"canteen_eat_table.png", 532, 136, 3},
 };
 
-const std::vector<std::string> kPlayerReactions = {
-    "Idle_Eb", "lookarround_Happy", "Happy", "Left",
-    "Happy",   "lookarround_Idle",  "Right", "lookarround_Happy"};
-
 }  // namespace
 
 // -- creation ------------------------------------------------------------------
@@ -64,12 +58,7 @@ void CanteenEatView::Create_PlayArea() {
     createPictures(this, kDecorations);
     player = createChild(this, frontSkeletonName(checkedCharacter()), 0.85f, {567, -25}, 2);
     player->setAnimation(kIdleTrack, "Idle", true);
-    IdleCharacter self;
-    self.skeleton = player;
-    self.reactions = kPlayerReactions;
-    self.idleNames = {"Idle", "Idle_Eb"};
-    self.voiceFile = playerVoice(char_name2);
-    idleCharacters.push_back(std::move(self));
+    idleCharacters.push_back(playerIdle(player, playerVoice(char_name2)));
     hideMorningClothes(player);
     HideSlotSubStr(player, "Bag");
     HideSlot(player, "Teeth_foam");

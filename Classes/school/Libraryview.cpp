@@ -64,9 +64,6 @@ constexpr Seat kSeats[5] = {
 // Reading, the girls' night clothes are only partly hidden.
 const char* const kGirlSideHidden[] = {"N_Shirt_Corle", "Down_Slivs", "Up_Slivs", "N_Shirt"};
 
-const std::vector<std::string> kPlayerReactions = {
-    "Idle_Eb", "lookarround_Happy", "Happy", "Left",
-    "Happy",   "lookarround_Idle",  "Right", "lookarround_Happy"};
 const std::vector<std::string> kFigureReactions[6] = {
     {},
     {"Idle_Eb", "Idle_Eb", "Idle_Eb", "Happy_Eb", "Happy"},
@@ -142,12 +139,7 @@ void Libraryview::createPlayer(int character) {
     player = createChild(this, frontSkeletonName(character), 0.6f, {550, -15}, 2);
     player->setAnimation(kIdleTrack, "Idle", true);
 
-    IdleCharacter self;
-    self.skeleton = player;
-    self.reactions = kPlayerReactions;
-    self.idleNames = {"Idle", "Idle_Eb"};
-    self.voiceFile = playerVoice(char_name_library);
-    idleCharacters.push_back(std::move(self));
+    idleCharacters.push_back(playerIdle(player, playerVoice(char_name_library)));
     for (int k = 1; k <= kReader; ++k) {
         IdleCharacter figure;
         figure.skeleton = figures[k];
