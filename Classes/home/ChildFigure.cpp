@@ -69,9 +69,13 @@ void showOnlyUniform(skeleton::SkeletonNode* front) {
     HideSlotSubStr(front, "Bag");
 }
 
-void dressForTheDay(skeleton::SkeletonNode* front) {
+void hideMorningClothes(skeleton::SkeletonNode* front) {
     hideMorningSlots(front);
     HideSlot(front, "wash-basin-1");
+}
+
+void dressForTheDay(skeleton::SkeletonNode* front) {
+    hideMorningClothes(front);
     HideSlotSubStr(front, "Bag");
 }
 

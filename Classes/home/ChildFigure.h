@@ -29,7 +29,9 @@ skeleton::SkeletonNode* createChild(engine::Node* parent, const std::string& nam
 void hideMorningSlots(skeleton::SkeletonNode* front);
 /// The same and the bag, so the uniform alone shows.
 void showOnlyUniform(skeleton::SkeletonNode* front);
-/// The same with the wash basin hidden too: the dressed child of the kitchen.
+/// The morning's slots and the wash basin: the child in school clothes.
+void hideMorningClothes(skeleton::SkeletonNode* front);
+/// The same without the bag: the dressed child of the kitchen, the school and the playground.
 void dressForTheDay(skeleton::SkeletonNode* front);
 /// The player child's idle reactions (the same eight everywhere), each followed by "Idle" and "Idle_Eb",
 /// speaking through `voice`.

@@ -42,7 +42,7 @@ void JumpingView::Create_PlayArea() {
     playerSkeleton = createChild(this, frontSkeletonName(checkedCharacter()), 0.75f, {549.0f, 88.0f}, 2);
     playerSkeleton->setScaleX(0.75f * BtnScaleY);
     playerSkeleton->setAnimation(kIdleTrack, "Idle", true);
-    dressFrontChild(playerSkeleton);
+    dressForTheDay(playerSkeleton);
 
     idleCharacters.push_back(playerIdle(playerSkeleton, playerVoice(char_name_jump)));
     schedule(&GameScene::randomAnimation);

@@ -1,7 +1,6 @@
 #include "playground/PlaygroundChildren.h"
 
 #include "engine/base/Log.h"
-#include "school/SchoolFigures.h"
 #include "shell/GameGlobals.h"
 #include "skeleton/SkeletonNode.h"
 #include "toolkit/GameScene.h"
@@ -60,17 +59,6 @@ int checkedSeasawchar() {
 
 std::string swingSkeleton(int child) {
     return kSwingSkeletons[inTable(child)];
-}
-
-skeleton::SkeletonNode* createChildSkeleton(engine::Node* parent, const std::string& base, float scale,
-                                            const engine::Vec2& point, int z) {
-    return createSkeletonAnimation(parent, (base + ".json").c_str(), (base + ".atlas").c_str(), scale, point,
-                                   z);
-}
-
-void dressFrontChild(skeleton::SkeletonNode* child) {
-    hideMorningClothes(child);
-    HideSlotSubStr(child, "Bag");
 }
 
 void dressSwingFigure(skeleton::SkeletonNode* figure, int child) {

@@ -22,7 +22,5 @@ int checkedSeasawchar();
 /// hidden).
 std::string swingSkeleton(int child);
 
-/// A front view dressed for the playground: the school clothes, without the bag.
-void dressFrontChild(skeleton::SkeletonNode* child);
 /// A swing figure showing only the parts of the child who rides it.
 void dressSwingFigure(skeleton::SkeletonNode* figure, int child);

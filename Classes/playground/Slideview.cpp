@@ -66,7 +66,7 @@ void Slideview::Create_PlayArea() {
     playerSkeleton->setAnimation(kIdleTrack, "Idle", true);
     playerSkeleton->setScaleX(0.35f * BtnScaleY);
     playerShadow = createSprite(playerSkeleton, "Common_Shadow.png", -27.0f, 160.0f, -1);
-    dressFrontChild(playerSkeleton);
+    dressForTheDay(playerSkeleton);
 
     addCloseButton();
     hintLayer->OneWayHintAnimation(0.5f, 155.0f, 393.0f, 503.0f, 516.0f, -1, 1.5f);

@@ -59,8 +59,7 @@ void CanteenEatView::Create_PlayArea() {
     player = createChild(this, frontSkeletonName(checkedCharacter()), 0.85f, {567, -25}, 2);
     player->setAnimation(kIdleTrack, "Idle", true);
     idleCharacters.push_back(playerIdle(player, playerVoice(char_name2)));
-    hideMorningClothes(player);
-    HideSlotSubStr(player, "Bag");
+    dressForTheDay(player);
     HideSlot(player, "Teeth_foam");
 
     plate = createSprite(this, "Canteenview_eat_plate.png", 538, 282, 3);

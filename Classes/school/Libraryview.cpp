@@ -153,8 +153,7 @@ void Libraryview::createPlayer(int character) {
     }
     schedule(&GameScene::randomAnimation);
 
-    hideMorningClothes(player);
-    HideSlotSubStr(player, "Bag");
+    dressForTheDay(player);
 }
 
 void Libraryview::Start_Vocal() {

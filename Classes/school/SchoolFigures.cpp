@@ -6,7 +6,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
 #include "engine/nodes/Sprite.h"
-#include "home/ChildFigure.h"
 #include "skeleton/SkeletonNode.h"
 #include "toolkit/HelperFunctions.h"
 
@@ -16,11 +15,6 @@ const char* const kGirlNightSlots[] = {"N_Shirt",    "Up_Slivs",      "N_Up_Leg"
                                        "Down_Slivs", "N_Shirt_Corle", "N_Shoes_2", "N_Shoes"};
 
 }  // namespace
-
-void hideMorningClothes(skeleton::SkeletonNode* frontChild) {
-    hideMorningSlots(frontChild);
-    HideSlot(frontChild, "wash-basin-1");
-}
 
 void hideGirlNightClothes(skeleton::SkeletonNode* sideChild) {
     for (const char* slot : kGirlNightSlots) {

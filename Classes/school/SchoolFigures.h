@@ -15,9 +15,6 @@ class SkeletonNode;
 // Helpers the school day's scenes build their rooms and children with (the children themselves come
 // from "home/ChildFigure.h").
 
-/// A child seen from the front in school clothes: the night clothes, bare legs, foam, dirt and wash basin
-/// of the morning are hidden.
-void hideMorningClothes(skeleton::SkeletonNode* frontChild);
 /// A girl seen from the side in school clothes: her night clothes are hidden.
 void hideGirlNightClothes(skeleton::SkeletonNode* sideChild);
 
