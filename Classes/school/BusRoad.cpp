@@ -8,7 +8,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "home/ChildFigure.h"
 #include "school/SchoolFigures.h"
 #include "shell/GameGlobals.h"
@@ -139,13 +138,13 @@ void BusRoad::stopAtTheStop() {
 void BusRoad::driveBusOff(const engine::Vec2& target) {
     stopSceneLoop(busSoundId);
     busSoundId = 0;
-    engine::AudioEngine::getInstance()->playEffect("bus run sound.mp3", false, 1.0f, 0.0f, 1.0f);
+    playEffectOnce("bus run sound.mp3");
     busSkeleton->setAnimation(kBusTrack, "Drive", true);
     busLayer->runAction(engine::MoveTo::create(kBusMove, target));
 }
 
 void BusRoad::playBusArrival() {
-    engine::AudioEngine::getInstance()->playEffect("bus coming sound.mp3", false, 1.0f, 0.0f, 1.0f);
+    playEffectOnce("bus coming sound.mp3");
     playBusLoop("bus Idle.mp3");
 }
 

@@ -196,7 +196,7 @@ bool CanteenCornerview::onTouchesBegan(engine::Touch*, engine::Event*) {
             }
         }
         if (hits(closeButton, touchPoint) && closeButton->isVisible()) {
-            engine::AudioEngine::getInstance()->playEffect("Other button.mp3", false, 1.0f, 0.0f, 1.0f);
+            playEffectOnce("Other button.mp3");
             closeMenuBook();
         }
     }

@@ -9,7 +9,6 @@
 #include "engine/actions/Spawn.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/Random.h"
 #include "home/ChildFigure.h"
 #include "school/CanteenMeal.h"
@@ -149,7 +148,7 @@ void CanteenEatView::food_particle() {
 
 void CanteenEatView::Appreciation() {
     const char* praise = (arc4random() & 1u) == 0 ? "Ammm,Yummy.mp3" : "Delicious.mp3";
-    engine::AudioEngine::getInstance()->playEffect(praise, false, 1.0f, 0.0f, 1.0f);
+    playEffectOnce(praise);
 }
 
 void CanteenEatView::Redirect_main() {

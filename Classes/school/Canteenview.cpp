@@ -10,7 +10,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "home/ChildFigure.h"
 #include "home/WalkSteps.h"
 #include "playground/PlayGround_Main.h"
@@ -174,7 +173,7 @@ void Canteenview::walkIn() {
 }
 
 void Canteenview::Start_Vocal() {
-    engine::AudioEngine::getInstance()->playEffect("It's time for Snacks.mp3", false, 1.0f, 0.0f, 1.0f);
+    playEffectOnce("It's time for Snacks.mp3");
 }
 
 // -- the meal --------------------------------------------------------------------

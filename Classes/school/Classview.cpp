@@ -170,7 +170,7 @@ void Classview::createPlayer(int character) {
 }
 
 void Classview::Start_Vocal() {
-    engine::AudioEngine::getInstance()->playEffect("Good Morning Medam.mp3", false, 1.0f, 0.0f, 1.0f);
+    playEffectOnce("Good Morning Medam.mp3");
 }
 
 // -- touches ---------------------------------------------------------------------

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "home/ChildFigure.h"
 #include "minigames/Minigame_levelscreen.h"
 #include "school/Canteenview.h"
@@ -157,7 +156,7 @@ void Libraryview::createPlayer(int character) {
 }
 
 void Libraryview::Start_Vocal() {
-    engine::AudioEngine::getInstance()->playEffect("Aww It's Study time.mp3", false, 1.0f, 0.0f, 1.0f);
+    playEffectOnce("Aww It's Study time.mp3");
 }
 
 // -- touches ---------------------------------------------------------------------

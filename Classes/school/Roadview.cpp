@@ -12,7 +12,6 @@
 #include "engine/actions/Spawn.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "school/Classview.h"
 #include "shell/CommonClass.h"
 #include "shell/ExitPopup.h"
@@ -94,10 +93,6 @@ const Cloud kClouds[7] = {{},
                           {"roadview_cloud-2.png", {2700, 500}, 0, {}, {}},
                           {"roadview_cloud-2.png", {2330, 700}, 0, {}, {}}};
 
-void playOnce(const char* file) {
-    engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
 }  // namespace
 
 // -- creation ------------------------------------------------------------------
@@ -145,7 +140,7 @@ void Roadview::Create_PlayArea() {
 
 void Roadview::Start_Vocal() {
     playBusArrival();
-    playOnce("It's time to catch the School Bus.mp3");
+    playEffectOnce("It's time to catch the School Bus.mp3");
     playAmbience();
 }
 
@@ -199,7 +194,7 @@ void Roadview::walkIntoSchool() {
 // -- the script ------------------------------------------------------------------
 
 void Roadview::character_action() {
-    playOnce("Aww Ready School Bus.mp3");
+    playEffectOnce("Aww Ready School Bus.mp3");
     for (int k = 1; k <= 4; ++k) {
         const Boarding& turn = kBoarding[k];
         frontKid[k]->runAction(engine::Sequence::create(
@@ -221,7 +216,7 @@ void Roadview::bus_start() {
 
 void Roadview::bus_break() {
     stopAtTheStop();
-    playOnce("Awww Bus Arrived.mp3");
+    playEffectOnce("Awww Bus Arrived.mp3");
     for (int k = 4; k >= 1; --k) {
         const GettingOff& turn = kGettingOff[k];
         sideKid[k]->runAction(engine::Sequence::create(engine::DelayTime::create(turn.riderLeaves),

@@ -52,10 +52,6 @@ constexpr int kFreeTag = 9;
 constexpr int kIdleTrack = 1;
 constexpr const char* kShareFile = "Image_Save.png";
 
-void playEffect(const char* file) {
-    engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
 std::string titleFile(int language) {
     return "MS_title" + std::to_string(language) + ".png";
 }
@@ -230,7 +226,7 @@ void Mainscreen::Create_PlayArea() {
 }
 
 void Mainscreen::Start_Vocal() {
-    playEffect("Pebblewick.mp3");
+    playEffectOnce("Pebblewick.mp3");
 }
 
 // -- timeline ------------------------------------------------------------------
@@ -319,7 +315,7 @@ void Mainscreen::play_football() {
         boy->clearTracks();
         boy->setAnimation(kIdleTrack, "Play", false);
     }
-    playEffect("play.mp3");
+    playEffectOnce("play.mp3");
 }
 
 // -- taps ----------------------------------------------------------------------
@@ -414,7 +410,7 @@ void Mainscreen::replayTitle() {
     titlePicture->setTag(kBusyTag);
     titlePicture->runAction(
         engine::Sequence::create(engine::DelayTime::create(1.9f), TagChange::create(kFreeTag)));
-    playEffect("Pebblewick.mp3");
+    playEffectOnce("Pebblewick.mp3");
     auto bounce = [] {
         return engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.9f),
                                         engine::ScaleTo::create(0.3f, 0.8f),
@@ -430,7 +426,7 @@ void Mainscreen::tapGirl() {
     girl->setAnimation(kIdleTrack, "Tap", false);
     // Her busy time is the length of her giggle.
     lockFor(girl, GetAnimationDuration(girl, "Tap"));
-    playEffect("girltap.mp3");
+    playEffectOnce("girltap.mp3");
 }
 
 // -- share ---------------------------------------------------------------------
