@@ -12,7 +12,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/services/Random.h"
 #include "home/ChildFigure.h"
-#include "school/SchoolFigures.h"
 #include "shell/CommonClass.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameGlobals.h"

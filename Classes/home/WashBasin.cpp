@@ -52,19 +52,12 @@ const engine::Vec2 kGlassHome{212.0f, 225.0f};
 
 const char* const kHandFoam[] = {"foam", "foam2", "foam3", "foam4"};
 
-struct Picture {
-    const char* file;
-    float x;
-    float y;
-    int z;
-};
-
 // The decoration, in creation order; w is added to the toilet's x twice.
-const Picture kBackPictures[] = {{"Washbasin_bottel-stand.png", 289, 519, 1},
-                                 {"Washbasin_object.png", 209, 450, 1},
-                                 {"Washbasin_dustbin-shadow.png", 407, 368, 1},
-                                 {"Washbasin_dustbin.png", 399, 363, 1},
-                                 {"Washbasin_dustbin-top.png", 399, 363, 1}};
+const RoomPicture kBackPictures[] = {{"Washbasin_bottel-stand.png", 289, 519, 1},
+                                     {"Washbasin_object.png", 209, 450, 1},
+                                     {"Washbasin_dustbin-shadow.png", 407, 368, 1},
+                                     {"Washbasin_dustbin.png", 399, 363, 1},
+                                     {"Washbasin_dustbin-top.png", 399, 363, 1}};
 
 // The levels add in double precision and are kept as floats.
 float raised(float level, float step) {
@@ -86,9 +79,7 @@ void WashBasin::Create_PlayArea() {
     const float w = static_cast<float>(I5_Width);
 
     createSprite(this, "Washbasin_toilet.png", 83.0f - 2.0f * w, 355.0f, 1);
-    for (const Picture& picture : kBackPictures) {
-        createSprite(this, picture.file, picture.x, picture.y, picture.z);
-    }
+    createPictures(this, kBackPictures);
     const engine::Vec2 bottleShadows[3] = {{353, 591}, {289, 595}, {245, 595}};
     const engine::Vec2 bottles[3] = {{350, 595}, {295, 595}, {239, 595}};
     for (int i = 1; i <= 3; ++i) {

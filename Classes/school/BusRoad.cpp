@@ -25,15 +25,8 @@ constexpr float kBusMove = 5.0f;
 constexpr float kSlowDownAfter = 9.0f;
 constexpr int kDrivesWhileScrolling = 6;
 
-struct Picture {
-    const char* file;
-    float x;
-    float y;
-    int z;
-};
-
 // The strip up to its tiles, in the order built (which is also the drawing order at equal z).
-constexpr Picture kBeforeTiles[] = {
+constexpr RoomPicture kBeforeTiles[] = {
     {"roadview_mountain1.png", 205, 519, 1},  {"roadview_mountain3.png", 2684, 496, 1},
     {"roadview_mountain3.png", 3272, 506, 1}, {"roadview_tree1.png", 73, 436, 2},
     {"roadview_home3.png", 182, 474, 2},      {"roadview_object3.png", 192, 340, 2},
@@ -49,7 +42,7 @@ constexpr Picture kBeforeTiles[] = {
 };
 
 // After the school; the first tree11 stands exactly on the one before the tiles.
-constexpr Picture kAfterSchool[] = {
+constexpr RoomPicture kAfterSchool[] = {
     {"roadview_tree11.png", 3000, 486, 2},     {"roadview_tree5.png", 3404, 475, 2},
     {"roadview_object1.png", 3369, 354, 2},    {"roadview_tree13.png", 4044, 487, 2},
     {"roadview_tree11.png", 3877, 447, 2},     {"roadview_tree11.png", 3958, 423, 2},
@@ -81,7 +74,7 @@ void BusRoad::Create_RoadScenery() {
     for (int tile = 0; tile < 4; ++tile) {
         add("roadview_sky.png", 512 + kTileWidth * static_cast<float>(tile), 384, 1);
     }
-    for (const Picture& picture : kBeforeTiles) {
+    for (const RoomPicture& picture : kBeforeTiles) {
         add(picture.file, picture.x, picture.y, picture.z);
     }
     for (int tile = 0; tile < 4; ++tile) {
@@ -96,7 +89,7 @@ void BusRoad::Create_RoadScenery() {
     add("roadview_bus-stop-icon.png", 257, 413, 2);
     school = add("roadview_school.png", 3653, 499, 2);
     markUsed(school);
-    for (const Picture& picture : kAfterSchool) {
+    for (const RoomPicture& picture : kAfterSchool) {
         add(picture.file, picture.x, picture.y, picture.z);
     }
 }

@@ -22,12 +22,6 @@ void hideGirlNightClothes(skeleton::SkeletonNode* sideChild) {
     }
 }
 
-void createPictures(engine::Node* parent, const RoomPicture* pictures, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        createSprite(parent, pictures[i].file, pictures[i].x, pictures[i].y, pictures[i].z);
-    }
-}
-
 engine::Sprite* createOnwardArrow(engine::Node* parent, const engine::Vec2& point, float showAfter) {
     engine::Sprite* arrow = createSprite(parent, "Common_Arrow.png", point, 3);
     arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 #include "engine/base/Vec2.h"
 
 namespace engine {
@@ -18,22 +16,5 @@ class SkeletonNode;
 /// A girl seen from the side in school clothes: her night clothes are hidden.
 void hideGirlNightClothes(skeleton::SkeletonNode* sideChild);
 
-/// A picture of a room: file, centre and z.
-struct RoomPicture {
-    const char* file;
-    float x;
-    float y;
-    int z;
-};
-/// Adds each picture to the parent (scaled as `createSprite` does), in order.
-template <std::size_t N>
-void createPictures(engine::Node* parent, const RoomPicture (&pictures)[N]);
-void createPictures(engine::Node* parent, const RoomPicture* pictures, std::size_t count);
-
 /// The arrow that leads on: it bobs 15 units left and back every 0.6 s, hidden until `showAfter` seconds.
 engine::Sprite* createOnwardArrow(engine::Node* parent, const engine::Vec2& point, float showAfter);
-
-template <std::size_t N>
-void createPictures(engine::Node* parent, const RoomPicture (&pictures)[N]) {
-    createPictures(parent, pictures, N);
-}

@@ -94,6 +94,12 @@ engine::Sprite* createSprite(engine::Node* parent, const std::string& file, cons
     return createSprite(parent, file, point.x, point.y, 0);
 }
 
+void createPictures(engine::Node* parent, const RoomPicture* pictures, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        createSprite(parent, pictures[i].file, pictures[i].x, pictures[i].y, pictures[i].z);
+    }
+}
+
 bool hits(const engine::Node* node, const engine::Vec2& point) {
     return node != nullptr && node->getBoundingBox().containsPoint(point);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/base/Vec2.h"
@@ -36,6 +37,17 @@ engine::Sprite* createSprite(engine::Node* parent, const std::string& file, cons
 /// As above, at z 0.
 engine::Sprite* createSprite(engine::Node* parent, const std::string& file, float x, float y);
 engine::Sprite* createSprite(engine::Node* parent, const std::string& file, const engine::Vec2& point);
+/// A picture of a room: file, centre and z.
+struct RoomPicture {
+    const char* file;
+    float x;
+    float y;
+    int z;
+};
+/// Adds each picture to the parent through `createSprite`, in order.
+template <std::size_t N>
+void createPictures(engine::Node* parent, const RoomPicture (&pictures)[N]);
+void createPictures(engine::Node* parent, const RoomPicture* pictures, std::size_t count);
 
 /// True when the node exists and its box holds the point (both in the node's parent's space).
 bool hits(const engine::Node* node, const engine::Vec2& point);
@@ -82,3 +94,8 @@ void ScaleInOutEffectOnce(engine::Node* node);
 /// its parent once finished when `autoRemove` is set, and emits nothing when `stopNow` is set.
 engine::ParticleSystem* AddParticle(engine::Node* parent, const char* plist, const engine::Vec2& point,
                                     bool stopNow, bool autoRemove, int z);
+
+template <std::size_t N>
+void createPictures(engine::Node* parent, const RoomPicture (&pictures)[N]) {
+    createPictures(parent, pictures, N);
+}
