@@ -136,12 +136,8 @@ void PlayGround_Main::addPlayer(int character) {
         HideSlot(playerSkeleton, "CHADDI_F");
     }
 
-    IdleCharacter idle;
-    idle.skeleton = playerSkeleton;
-    idle.reactions.assign(std::begin(kPlayerReactions), std::end(kPlayerReactions));
-    idle.idleNames = {"Idle", "Idle_Eb"};
-    idle.voiceFile = voiceOf(character);
-    idleCharacters.push_back(std::move(idle));
+    addIdleCharacter(playerSkeleton, {std::begin(kPlayerReactions), std::end(kPlayerReactions)},
+                     {"Idle", "Idle_Eb"}, voiceOf(character));
 }
 
 void PlayGround_Main::addSwingPartner() {
@@ -157,12 +153,8 @@ void PlayGround_Main::addSeesawPartner() {
     seesawPartnerSkeleton->setAnimation(kIdleTrack, "Ride_Idle_Eb", true);
     seesawPartnerSkeleton->setScaleX(0.45f * BtnScaleY);
 
-    IdleCharacter idle;
-    idle.skeleton = seesawPartnerSkeleton;
-    idle.reactions.assign(std::begin(kPartnerReactions), std::end(kPartnerReactions));
-    idle.idleNames = {"Ride_Idle", "Ride_Idle_Eb"};
-    idle.voiceFile = voiceOf(Which_Seasawchar);
-    idleCharacters.push_back(std::move(idle));
+    addIdleCharacter(seesawPartnerSkeleton, {std::begin(kPartnerReactions), std::end(kPartnerReactions)},
+                     {"Ride_Idle", "Ride_Idle_Eb"}, voiceOf(Which_Seasawchar));
 }
 
 void PlayGround_Main::Start_Vocal() {

@@ -1,7 +1,6 @@
 #include "school/BusRoad.h"
 
 #include <iterator>
-#include <utility>
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"
@@ -186,16 +185,11 @@ skeleton::SkeletonNode* BusRoad::createKid(Kid kid, int k, engine::Node* parent,
 
 void BusRoad::addRiderReactions(const std::string (&prefixes)[10]) {
     for (int k = 1; k <= 4; ++k) {
-        IdleCharacter rider;
-        rider.skeleton = sideKid[k];
-        rider.reactions.assign(std::begin(kRiderReactions), std::end(kRiderReactions));
-        rider.idleNames = {"Idle", "Idle_Eb"};
         const std::string* prefix = &prefixes[k];
-        rider.voiceFile = [prefix](const std::string& animation) {
-            return playerVoiceFile(*prefix, animation);
-        };
+        IdleCharacter& rider = addIdleCharacter(
+            sideKid[k], {std::begin(kRiderReactions), std::end(kRiderReactions)}, {"Idle", "Idle_Eb"},
+            [prefix](const std::string& animation) { return playerVoiceFile(*prefix, animation); });
         rider.speaksOnlyWhenOpaque = true;
-        idleCharacters.push_back(std::move(rider));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "school/Canteenview.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/actions/DelayTime.h"
@@ -127,13 +126,9 @@ void Canteenview::createFigures() {
     pupils->setScaleX(-0.95f);
     pupils->setAnimation(kIdleTrack, "Sit_Idle", false);
 
-    IdleCharacter eating;
-    eating.skeleton = pupils;
-    eating.reactions = kPupilReactions;
+    IdleCharacter& eating =
+        addIdleCharacter(pupils, kPupilReactions, {"Sit_Idle"}, namedVoice("BoyGirl_%s.mp3"));
     eating.firstIdleNames = {"Eating_Step_1", "Eating_Step_2"};
-    eating.idleNames = {"Sit_Idle"};
-    eating.voiceFile = namedVoice("BoyGirl_%s.mp3");
-    idleCharacters.push_back(std::move(eating));
     idleCharacters.push_back(chefReactions(chef));
 
     const int character = checkedCharacter();

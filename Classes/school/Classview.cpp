@@ -2,7 +2,6 @@
 
 #include <iterator>
 #include <string>
-#include <utility>
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeTo.h"
@@ -92,12 +91,8 @@ void Classview::Create_PlayArea() {
 
     teacher = addSkeleton(this, "Girl", 0.6f, {254, 144}, 1);
     teacher->setAnimation(kIdleTrack, "Idle", false);
-    IdleCharacter reactions;
-    reactions.skeleton = teacher;
-    reactions.reactions.assign(std::begin(kTeacherReactions), std::end(kTeacherReactions));
-    reactions.idleNames = {"Idle"};
-    reactions.voiceFile = namedVoice("Teacher_%s.mp3");
-    idleCharacters.push_back(std::move(reactions));
+    addIdleCharacter(teacher, {std::begin(kTeacherReactions), std::end(kTeacherReactions)}, {"Idle"},
+                     namedVoice("Teacher_%s.mp3"));
     schedule(&GameScene::randomAnimation);
 
     createSprite(this, "Classview_book-on-table1.png", 846, 109, 1);

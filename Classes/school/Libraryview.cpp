@@ -1,7 +1,6 @@
 #include "school/Libraryview.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/nodes/Sprite.h"
@@ -140,15 +139,10 @@ void Libraryview::createPlayer(int character) {
 
     idleCharacters.push_back(playerIdle(player, playerVoice(char_name_library)));
     for (int k = 1; k <= kReader; ++k) {
-        IdleCharacter figure;
-        figure.skeleton = figures[k];
-        figure.reactions = kFigureReactions[k];
-        figure.idleNames = {"Idle", "Idle_Eb"};
         const std::string* prefix = &char_name_side[k];
-        figure.voiceFile = [prefix](const std::string& animation) {
-            return playerVoiceFile(*prefix, animation);
-        };
-        idleCharacters.push_back(std::move(figure));
+        addIdleCharacter(
+            figures[k], kFigureReactions[k], {"Idle", "Idle_Eb"},
+            [prefix](const std::string& animation) { return playerVoiceFile(*prefix, animation); });
     }
     schedule(&GameScene::randomAnimation);
 
