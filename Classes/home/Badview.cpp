@@ -48,14 +48,10 @@ constexpr float kKitchenAfter = 5.5f;
 constexpr int kSteps = 6;
 constexpr float kFigureScale = 0.52f;
 
-const char* const kBoyUniform[] = {"T_Shirt", "Short", "L_Slivs", "R_Sliv", "Tie"};
-const char* const kGirlUniform[] = {"Character/T_Shirt_2", "Character/R_Slivs", "Character/L_Slivs"};
 const char* const kGirlSideUniform[] = {"Girl_Dress", "CHADDI_F", "SHOE_f", "sit_leg"};
 const char* const kBareFrontSlots[] = {"Character/L_Leg", "Character/R_Lef", "face-bubble",
                                        "face-dirt",       "Teeth_foam",      "foam",
                                        "foam2",           "foam3",           "foam4"};
-const char* const kNightClothes[] = {
-    "N_L_Sliv", "N_R_Sliv", "N_Pent", "N_Shirt", "Character/L_Leg_WO_Shoes", "Character/R_Leg_WO_Shoes"};
 
 }  // namespace
 
@@ -139,16 +135,10 @@ void Badview::hideNightSlots() {
     HideSlot(sideSkeleton, "bag");
     HideSlot(sideSkeleton, "patta");
     HideSlot(frontSkeleton, "wash-basin-1");
+    hideUniform(frontSkeleton, character);
     if (isGirl(character)) {
-        for (const char* slot : kGirlUniform) {
-            HideSlot(frontSkeleton, slot);
-        }
         for (const char* slot : kGirlSideUniform) {
             HideSlot(sideSkeleton, slot);
-        }
-    } else {
-        for (const char* slot : kBoyUniform) {
-            HideSlot(frontSkeleton, slot);
         }
     }
     for (const char* slot : kBareFrontSlots) {
@@ -295,9 +285,7 @@ void Badview::backFromBath() {
 
 void Badview::dress() {
     IsPushPop = false;
-    for (const char* slot : kNightClothes) {
-        HideSlot(frontSkeleton, slot);
-    }
+    hideNightClothes(frontSkeleton);
     sideShadow->setOpacity(0);
     frontShadow->setOpacity(255);
     sideSkeleton->setOpacity(0);
@@ -306,19 +294,13 @@ void Badview::dress() {
     bagHint->ShowTapHintHand({561.0f * POSX, 409.0f * POSY}, 0.0f, 0.7f);
     frontSkeleton->clearTracks();
     frontSkeleton->setAnimation(kIdleTrack, "Idle", true);
+    showUniform(frontSkeleton, character);
     if (isGirl(character)) {
-        for (const char* slot : kGirlUniform) {
-            ShowSlot(frontSkeleton, slot);
-        }
         for (const char* slot : {"Girl_Dress", "SHOE_f", "sit_leg"}) {
             ShowSlot(sideSkeleton, slot);
         }
         for (const char* slot : {"N_Shirt_Corle", "Down_Slivs", "Up_Slivs", "N_Shirt", "CHADDI_F"}) {
             HideSlot(sideSkeleton, slot);
-        }
-    } else {
-        for (const char* slot : kBoyUniform) {
-            ShowSlot(frontSkeleton, slot);
         }
     }
     ShowSlot(frontSkeleton, "Character/L_Leg");

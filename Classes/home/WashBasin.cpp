@@ -102,15 +102,7 @@ void WashBasin::Create_PlayArea() {
 
     frontSkeleton = createChild(this, frontSkeletonName(character), 1.2f, {540.0f, -225.0f}, 2);
     frontSkeleton->setAnimation(kIdleTrack, "hand_wash_position_step_2", true);
-    if (isGirl(character)) {
-        for (const char* slot : {"Character/T_Shirt_2", "Character/R_Slivs", "Character/L_Slivs"}) {
-            HideSlot(frontSkeleton, slot);
-        }
-    } else {
-        for (const char* slot : {"T_Shirt", "Short", "L_Slivs", "R_Sliv", "Tie"}) {
-            HideSlot(frontSkeleton, slot);
-        }
-    }
+    hideUniform(frontSkeleton, character);
     for (const char* slot : {"Character/L_Leg", "Character/R_Lef", "N_Pent", "Character/L_Leg_WO_Shoes",
                              "Character/R_Leg_WO_Shoes", "face-bubble", "face-dirt", "Teeth_foam", "foam",
                              "foam2", "foam3", "foam4"}) {
