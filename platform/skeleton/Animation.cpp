@@ -317,6 +317,22 @@ void applyConstraint(const Timeline& tl, Skeleton& skeleton, int frame, float ti
             }
             break;
         }
+        case TimelineKind::PathPosition:
+        case TimelineKind::PathSpacing:
+        case TimelineKind::PathMix: {
+            PathConstraint& c = skeleton.pathConstraints()[target];
+            const PathConstraintData& setup = *c.data;
+            if (tl.kind == TimelineKind::PathPosition) {
+                c.position = frame < 0 ? setup.position : tl.valueAt(frame, 0, time);
+            } else if (tl.kind == TimelineKind::PathSpacing) {
+                c.spacing = frame < 0 ? setup.spacing : tl.valueAt(frame, 0, time);
+            } else {
+                c.mixRotate = frame < 0 ? setup.mixRotate : tl.valueAt(frame, 0, time);
+                c.mixX = frame < 0 ? setup.mixX : tl.valueAt(frame, 1, time);
+                c.mixY = frame < 0 ? setup.mixY : tl.valueAt(frame, 2, time);
+            }
+            break;
+        }
         default:
             break;
     }

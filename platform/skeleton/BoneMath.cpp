@@ -24,6 +24,15 @@ bool Mat2::invert(Mat2& out) const {
     return true;
 }
 
+void rotateWorld(Bone& bone, float degrees) {
+    const float cs = cosDeg(degrees), sn = sinDeg(degrees);
+    const float a = bone.a, b = bone.b, c = bone.c, d = bone.d;
+    bone.a = cs * a - sn * c;
+    bone.b = cs * b - sn * d;
+    bone.c = sn * a + cs * c;
+    bone.d = sn * b + cs * d;
+}
+
 Mat2 worldMatrix(const Bone& bone) {
     return {bone.a, bone.b, bone.c, bone.d};
 }

@@ -43,6 +43,8 @@ struct Mat2 {
     }
 };
 
+/// Turns the bone's world axes by `degrees`.
+void rotateWorld(Bone& bone, float degrees);
 /// The world 2x2 part of a bone's transform.
 Mat2 worldMatrix(const Bone& bone);
 /// The bone's applied rotation, scale and shear as a matrix.

@@ -23,6 +23,9 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : m_data(std::move(
     for (const TransformConstraintData& c : m_data->transformConstraints()) {
         m_transform.emplace_back(c);
     }
+    for (const PathConstraintData& c : m_data->pathConstraints()) {
+        m_path.emplace_back(c);
+    }
     for (const ConstraintRef ref : m_data->constraintOrder()) {
         std::vector<bool> moved(m_bones.size(), false);
         const std::vector<int>* bones = nullptr;
@@ -82,6 +85,9 @@ void Skeleton::setConstraintsToSetupPose() {
         c.setToSetupPose();
     }
     for (TransformConstraint& c : m_transform) {
+        c.setToSetupPose();
+    }
+    for (PathConstraint& c : m_path) {
         c.setToSetupPose();
     }
 }
@@ -159,6 +165,8 @@ void Skeleton::applyConstraint(ConstraintRef ref) {
             applyTransform(m_transform[i]);
             break;
         case ConstraintType::Path:
+            applyPath(m_path[i]);
+            break;
         case ConstraintType::Physics:
             break;
     }
@@ -231,6 +239,11 @@ void Skeleton::updateActive() {
         const TransformConstraintData& data = *m_transform[i].data;
         m_transform[i].active =
             isActive({ConstraintType::Transform, static_cast<int>(i)}, data.bones, data.target);
+    }
+    for (std::size_t i = 0; i < m_path.size(); ++i) {
+        const PathConstraintData& data = *m_path[i].data;
+        const int targetBone = m_data->slots()[static_cast<std::size_t>(data.target)].bone;
+        m_path[i].active = isActive({ConstraintType::Path, static_cast<int>(i)}, data.bones, targetBone);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,16 @@ struct Constraint : Pose {
 using IkConstraint = Constraint<IkConstraintData, IkPose>;
 
 using TransformConstraint = Constraint<TransformConstraintData, TransformPose>;
+using PathConstraint = Constraint<PathConstraintData, PathPose>;
+
+/// One bezier of a path in skeleton space, measured along ten chords at equal parameter steps.
+struct PathCurve {
+    float x[4];
+    float y[4];
+    float length = 0.0f;
+    /// The length from the curve's start to the end of each chord.
+    std::array<float, 10> chordEnds{};
+};
 
 /// A slot's state: colour (the game changes its alpha) and current attachment.
 struct Slot {
@@ -110,6 +121,8 @@ public:
     const std::vector<IkConstraint>& ikConstraints() const { return m_ik; }
     std::vector<TransformConstraint>& transformConstraints() { return m_transform; }
     const std::vector<TransformConstraint>& transformConstraints() const { return m_transform; }
+    std::vector<PathConstraint>& pathConstraints() { return m_path; }
+    const std::vector<PathConstraint>& pathConstraints() const { return m_path; }
 
     /// The skin set on the skeleton, or null for the default skin alone.
     const Skin* getSkin() const { return m_skin; }
@@ -137,6 +150,7 @@ private:
     void applyIkTwoBones(Bone& parent, Bone& child, float targetX, float targetY,
                          const IkConstraint& constraint);
     void applyTransform(const TransformConstraint& constraint);
+    void applyPath(const PathConstraint& constraint);
 
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<Bone> m_bones;
@@ -144,6 +158,11 @@ private:
     std::vector<int> m_drawOrder;
     std::vector<IkConstraint> m_ik;
     std::vector<TransformConstraint> m_transform;
+    std::vector<PathConstraint> m_path;
+    // Reused by path constraints every frame, so posing allocates nothing once warmed up.
+    std::vector<float> m_pathVertices;
+    std::vector<PathCurve> m_pathCurves;
+    std::vector<float> m_pathSpaces;
     const Skin* m_skin = nullptr;
     /// Per constraint in their order: the bones below the ones it moves, which follow them after it applies.
     std::vector<std::vector<int>> m_followers;

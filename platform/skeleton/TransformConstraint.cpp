@@ -14,16 +14,6 @@ float length(float x, float y) {
     return std::sqrt(x * x + y * y);
 }
 
-// Turns the bone's world axes by `degrees`.
-void rotateWorld(Bone& bone, float degrees) {
-    const float cs = cosDeg(degrees), sn = sinDeg(degrees);
-    const float a = bone.a, b = bone.b, c = bone.c, d = bone.d;
-    bone.a = cs * a - sn * c;
-    bone.b = cs * b - sn * d;
-    bone.c = sn * a + cs * c;
-    bone.d = sn * b + cs * d;
-}
-
 // Points the bone's world y axis at `degrees`, keeping its length.
 void setWorldYAxis(Bone& bone, float degrees) {
     const float s = length(bone.b, bone.d);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "Fixture.h"
 #include "skeleton/AnimationState.h"
@@ -408,6 +409,161 @@ TEST(SkeletonTransformConstraint, KeysSetItsMixes) {
     EXPECT_NEAR(follower.worldX, 50.0f, 1e-4);
     EXPECT_NEAR(follower.worldY, 25.0f, 1e-4);
     EXPECT_FLOAT_EQ(follower.x, 0.0f);  // the keyed pose stays as it was
+}
+
+// Paths for the path constraint tests: knots with their handles at thirds of straight stretches, so the
+// curve's parameter runs at an even pace along them.
+constexpr const char* straightPath =  // (0, 0) to (100, 0)
+    R"("vertexCount": 6, "lengths": [100], "vertices": [-33.333333, 0, 0, 0, 33.333333, 0, 66.666667, 0, 100, 0,
+    133.333333, 0])";
+constexpr const char* loopPath =  // (0, 0) to (100, 0) and back
+    R"("closed": true, "vertexCount": 6, "lengths": [100, 200], "vertices": [33.333333, 0, 0, 0, 33.333333, 0,
+    66.666667, 0, 100, 0, 66.666667, 0])";
+constexpr const char* cornerPath =  // (0, 0) to (100, 0), then up to (100, 100)
+    R"("vertexCount": 9, "lengths": [100, 200], "vertices": [-33.333333, 0, 0, 0, 33.333333, 0, 66.666667, 0,
+    100, 0, 100, 33.333333, 100, 66.666667, 100, 100, 100, 133.333333])";
+// (0, 0) to (100, 100) through handles (50, 0) and (100, 50), symmetric about x + y = 100.
+constexpr const char* curvedPath =
+    R"("vertexCount": 6, "lengths": [200], "vertices": [-50, 0, 0, 0, 50, 0, 100, 50, 100, 100, 100, 150])";
+
+TEST(SkeletonPathConstraint, PlacesBonesAlongThePathAsItsModesSay) {
+    // Three bones, 10 long unless said, start at (0, 50) turned 90.
+    struct Placed {
+        float x, y, rotation, scale;
+    };
+    struct Case {
+        const char* what;
+        const char* path;
+        const char* settings;
+        float lengths[3];
+        Placed bones[3];
+    };
+    const Case cases[] = {
+        // Each bone its length plus the spacing after the one before.
+        {"percent position, length spacing",
+         straightPath,
+         R"("position": 0.25, "spacing": 5)",
+         {10, 10, 10},
+         {{25, 0, 0, 1}, {40, 0, 0, 1}, {55, 0, 0, 1}}},
+        {"fixed position and spacing",
+         straightPath,
+         R"("positionMode": "fixed", "position": 30, "spacingMode": "fixed", "spacing": 20)",
+         {10, 10, 10},
+         {{30, 0, 0, 1}, {50, 0, 0, 1}, {70, 0, 0, 1}}},
+        {"percent spacing",
+         straightPath,
+         R"("position": 0.25, "spacingMode": "percent", "spacing": 0.1)",
+         {10, 10, 10},
+         {{25, 0, 0, 1}, {35, 0, 0, 1}, {45, 0, 0, 1}}},
+        // 10% of the path for a bone of the bones' average length: 5, 10 and 15 for 10, 20 and 30.
+        {"proportional spacing",
+         straightPath,
+         R"("position": 0.25, "spacingMode": "proportional", "spacing": 0.1)",
+         {10, 20, 30},
+         {{25, 0, 0, 1}, {30, 0, 0, 1}, {40, 0, 0, 1}}},
+        // An open path goes on straight past its ends.
+        {"past the end",
+         straightPath,
+         R"("positionMode": "fixed", "position": 90, "spacingMode": "fixed", "spacing": 10)",
+         {10, 10, 10},
+         {{90, 0, 0, 1}, {100, 0, 0, 1}, {110, 0, 0, 1}}},
+        {"before the start",
+         straightPath,
+         R"("positionMode": "fixed", "position": -20, "spacingMode": "fixed", "spacing": 10)",
+         {10, 10, 10},
+         {{-20, 0, 0, 1}, {-10, 0, 0, 1}, {0, 0, 0, 1}}},
+        // A closed one comes round again: 250, 350 and 450 along a loop of 200.
+        {"closed",
+         loopPath,
+         R"("positionMode": "fixed", "position": 250, "spacingMode": "fixed", "spacing": 100)",
+         {10, 10, 10},
+         {{50, 0, 0, 1}, {50, 0, 180, 1}, {50, 0, 0, 1}}},
+        // Each bone turned towards the next one's place: from (95, 0) to (100, 5), then up.
+        {"chain",
+         cornerPath,
+         R"("positionMode": "fixed", "position": 95, "spacingMode": "fixed", "spacing": 10, "rotateMode": "chain")",
+         {10, 10, 10},
+         {{95, 0, 45, 1}, {100, 5, 90, 1}, {100, 15, 90, 1}}},
+        // ... and scaled to reach it: sqrt(50) for a bone 10 long.
+        {"chain scale",
+         cornerPath,
+         R"("positionMode": "fixed", "position": 95, "spacingMode": "fixed", "spacing": 10,
+            "rotateMode": "chainScale")",
+         {10, 10, 10},
+         {{95, 0, 45, 0.707107f}, {100, 5, 90, 1}, {100, 15, 90, 1}}},
+        // Along the tangent of a curve, by arc length: half-way is the curve's middle, t = 0.5.
+        {"tangent, constant speed",
+         curvedPath,
+         R"("position": 0.5, "spacingMode": "fixed")",
+         {10, 10, 10},
+         {{68.75f, 31.25f, 45, 1}, {68.75f, 31.25f, 45, 1}, {68.75f, 31.25f, 45, 1}}},
+        // By the curve's parameter over its setup length: a quarter of the way is t = 0.25, where the
+        // curve is at (36.71875, 8.59375) heading along (46.875, 21.875).
+        {"tangent, by parameter",
+         curvedPath,
+         R"("position": 0.25, "spacingMode": "fixed")",
+         {10, 10, 10},
+         {{36.71875f, 8.59375f, 25.0169f, 1},
+          {36.71875f, 8.59375f, 25.0169f, 1},
+          {36.71875f, 8.59375f, 25.0169f, 1}}},
+        {"mixed half-way",
+         straightPath,
+         R"("position": 0.25, "mixRotate": 0.5, "mixX": 0.5)",
+         {10, 10, 10},
+         {{12.5f, 25, 45, 1}, {17.5f, 25, 45, 1}, {22.5f, 25, 45, 1}}},
+        {"rotation offset",
+         straightPath,
+         R"("position": 0.25, "rotation": 10)",
+         {10, 10, 10},
+         {{25, 0, 10, 1}, {35, 0, 10, 1}, {45, 0, 10, 1}}},
+    };
+    for (const Case& c : cases) {
+        const bool byParameter = std::string(c.what).find("by parameter") != std::string::npos;
+        char json[2048];
+        std::snprintf(json, sizeof json, R"({"bones": [{"name": "root"},
+            {"name": "b0", "parent": "root", "y": 50, "rotation": 90, "length": %g},
+            {"name": "b1", "parent": "root", "y": 50, "rotation": 90, "length": %g},
+            {"name": "b2", "parent": "root", "y": 50, "rotation": 90, "length": %g}],
+            "slots": [{"name": "rope", "bone": "root", "attachment": "rope"}],
+            "skins": [{"name": "default", "attachments": {"rope": {"rope": {"type": "path", %s %s}}}}],
+            "path": [{"name": "follow", "bones": ["b0", "b1", "b2"], "target": "rope", %s}]})",
+                      c.lengths[0], c.lengths[1], c.lengths[2], c.path,
+                      byParameter ? R"(, "constantSpeed": false)" : "", c.settings);
+        const auto data = SkeletonJson::read(json, test::fixtureAtlas());
+        ASSERT_TRUE(data) << c.what << ": " << data.error;
+        Skeleton skeleton(data.value);
+        for (int i = 0; i < 3; ++i) {
+            const Bone& bone = *skeleton.findBone("b" + std::to_string(i));
+            const Placed& want = c.bones[i];
+            EXPECT_NEAR(bone.worldX, want.x, 2e-3) << c.what << ", bone " << i;
+            EXPECT_NEAR(bone.worldY, want.y, 2e-3) << c.what << ", bone " << i;
+            EXPECT_NEAR(wrapDegrees(atan2Deg(bone.c, bone.a) - want.rotation), 0.0f, 2e-3)
+                << c.what << ", bone " << i;
+            EXPECT_NEAR(std::hypot(bone.a, bone.c), want.scale, 1e-4) << c.what << ", bone " << i;
+        }
+    }
+}
+
+TEST(SkeletonPathConstraint, KeysMoveTheBonesAlong) {
+    // Position keyed from 0 to 50% over a second, the rotation mix from 1 to 0.
+    const auto data = SkeletonJson::read(std::string(R"({"bones": [{"name": "root"},
+        {"name": "bead", "parent": "root", "y": 50, "rotation": 90}],
+        "slots": [{"name": "rope", "bone": "root", "attachment": "rope"}],
+        "skins": [{"name": "default", "attachments": {"rope": {"rope": {"type": "path", )") +
+                                             straightPath + R"(}}}}],
+        "path": [{"name": "slide", "bones": ["bead"], "target": "rope"}],
+        "animations": {"along": {"path": {"slide": {
+            "position": [{"value": 0}, {"time": 1, "value": 0.5}],
+            "mix": [{}, {"time": 1, "mixRotate": 0}]}}}}})",
+                                         test::fixtureAtlas());
+    ASSERT_TRUE(data) << data.error;
+    Skeleton skeleton(data.value);
+    const Bone& bead = *skeleton.findBone("bead");
+    data.value->findAnimation("along")->apply(skeleton, 0.5f);
+    skeleton.updateWorldTransform();
+    EXPECT_NEAR(bead.worldX, 25.0f, 1e-3);
+    EXPECT_NEAR(bead.worldY, 0.0f, 1e-3);
+    EXPECT_NEAR(atan2Deg(bead.c, bead.a), 45.0f, 1e-3);  // half-way from its own 90 to the path's 0
 }
 
 }  // namespace
