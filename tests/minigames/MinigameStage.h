@@ -78,15 +78,7 @@ protected:
         }));
     }
     /// True while some play of the file still sounds.
-    bool sounding(const std::string& file) {
-        for (const engine::AudioCall& call : game.audio().calls()) {
-            if (call.kind == engine::AudioCallKind::PlayEffect && call.file == file &&
-                game.audio().isEffectSounding(call.id)) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool sounding(const std::string& file) { return game.isSounding(file); }
     bool inputOn() const { return game.director()->getEventDispatcher()->isEnabled(); }
     /// The running round fade, or null.
     TransitionRoundFade* fade() const { return dynamic_cast<TransitionRoundFade*>(game.runningScene()); }

@@ -85,15 +85,7 @@ protected:
         }
         return files;
     }
-    std::vector<std::string> screenViews() {
-        std::vector<std::string> names;
-        for (const host::Call& call : game.host().calls()) {
-            if (call.method == "sendScreen") {
-                names.push_back(std::get<std::string>(call.args.at(0)));
-            }
-        }
-        return names;
-    }
+    std::vector<std::string> screenViews() { return game.screenViews(); }
     std::size_t stackDepth() { return game.director()->getSceneStack().size(); }
 
     /// The first child picture of the node showing the file, or null.

@@ -72,15 +72,7 @@ protected:
         return count;
     }
     /// Whether a looping play of the file is still sounding.
-    bool sounding(const std::string& file) {
-        for (const engine::AudioCall& call : game.audio().calls()) {
-            if (call.kind == engine::AudioCallKind::PlayEffect && call.file == file &&
-                game.audio().isEffectSounding(call.id)) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool sounding(const std::string& file) { return game.isSounding(file); }
     /// Whether some scene sent the analytics screen "pebblewick : <className>" since the stage opened.
     bool sentScreen(const std::string& className) {
         for (const host::Call& call : game.host().calls()) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <variant>
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -150,6 +151,26 @@ bool GameHarness::callback(const std::string& name, const std::string& arg) {
 
 engine::UserDefault& GameHarness::store() {
     return *engine::UserDefault::getInstance();
+}
+
+std::vector<std::string> GameHarness::screenViews() const {
+    std::vector<std::string> names;
+    for (const host::Call& call : m_host.calls()) {
+        if (call.method == "sendScreen") {
+            names.push_back(std::get<std::string>(call.args.at(0)));
+        }
+    }
+    return names;
+}
+
+bool GameHarness::isSounding(const std::string& file) const {
+    for (const engine::AudioCall& call : m_audio->calls()) {
+        if (call.kind == engine::AudioCallKind::PlayEffect && call.file == file &&
+            m_audio->isEffectSounding(call.id)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 GameApplication* GameHarness::app() const {

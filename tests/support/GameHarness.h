@@ -56,6 +56,10 @@ public:
     host::RecordingHost& host() { return m_host; }
     engine::RecordingAudio& audio() { return *m_audio; }
     engine::UserDefault& store();
+    /// The screen names the scenes sent to analytics ("sendScreen"), oldest first.
+    std::vector<std::string> screenViews() const;
+    /// True while some play of the effect file still sounds.
+    bool isSounding(const std::string& file) const;
     /// The application object, null before `launch`.
     GameApplication* app() const;
     /// The running scene's first child of type T, or null.

@@ -34,15 +34,7 @@ protected:
         return game.runningLayer<PatternScene>();
     }
     int played(const std::string& file) { return timesPlayed(game, file); }
-    std::vector<std::string> screenViews() {
-        std::vector<std::string> names;
-        for (const host::Call& call : game.host().calls()) {
-            if (call.method == "sendScreen") {
-                names.push_back(std::get<std::string>(call.args.at(0)));
-            }
-        }
-        return names;
-    }
+    std::vector<std::string> screenViews() { return game.screenViews(); }
     bool inputOn() { return game.director()->getEventDispatcher()->isEnabled(); }
 
     harness::GameHarness game;
