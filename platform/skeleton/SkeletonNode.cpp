@@ -240,60 +240,89 @@ void SkeletonNode::draw(engine::Renderer& renderer, const engine::AffineTransfor
     if (!m_skeleton || displayedOpacity == 0) {
         return;
     }
-    const float opacity = static_cast<float>(displayedOpacity) / 255.0f;
-    const engine::Color3B tint = getColor();
-    const auto& pages = m_skeleton->data().atlas()->pages();
     m_vertices.clear();
     m_indices.clear();
+    // A clipping attachment clips what the slots after it draw, up to and with its end slot; while one
+    // clips, another is not started.
+    int clipEnd = -1;
     for (const int slotIndex : m_skeleton->drawOrder()) {
         const Slot& slot = m_skeleton->slots()[static_cast<std::size_t>(slotIndex)];
         const Attachment* att = slot.attachment;
-        if (att == nullptr || !att->isDrawn() ||
-            !m_skeleton->bones()[static_cast<std::size_t>(slot.data->bone)].active) {
-            continue;
+        if (att != nullptr && m_skeleton->bones()[static_cast<std::size_t>(slot.data->bone)].active) {
+            if (att->type == AttachmentType::Clipping && !m_clipper.isClipping()) {
+                const int count = m_skeleton->computeWorldVertices(slot, m_world);
+                if (m_clipper.begin(m_world.data(), count)) {
+                    clipEnd = att->endSlot;
+                }
+            } else if (att->isDrawn()) {
+                drawSlot(renderer, world, slot, displayedOpacity);
+            }
         }
-        const float alpha = slot.color.a * att->color.a * opacity;
-        if (alpha <= 0.0f) {
-            continue;
-        }
-        const AtlasPage* page = att->page >= 0 && static_cast<std::size_t>(att->page) < pages.size()
-                                    ? &pages[static_cast<std::size_t>(att->page)]
-                                    : nullptr;
-        const engine::Texture2D* texture = page ? page->texture.get() : nullptr;
-        const bool pma = page && page->premultipliedAlpha;
-        const engine::BlendFunc blend = blendFor(slot.data->blend, pma);
-        if (!m_indices.empty() && (texture != m_batchTexture || !(blend == m_batchBlend))) {
-            flush(renderer);
-        }
-        m_batchTexture = texture;
-        m_batchBlend = blend;
-
-        const int count = m_skeleton->computeWorldVertices(slot, m_world);
-        if (m_vertices.size() + static_cast<std::size_t>(count) > 65535) {
-            flush(renderer);
-        }
-        const float colourScale = pma ? alpha : 1.0f;
-        const engine::Color4B colour(toByte(slot.color.r * att->color.r * tint.r / 255.0f * colourScale),
-                                     toByte(slot.color.g * att->color.g * tint.g / 255.0f * colourScale),
-                                     toByte(slot.color.b * att->color.b * tint.b / 255.0f * colourScale),
-                                     toByte(alpha));
-        const auto base = static_cast<std::uint16_t>(m_vertices.size());
-        for (int i = 0; i < count; ++i) {
-            const float x = m_world[2 * static_cast<std::size_t>(i)];
-            const float y = m_world[2 * static_cast<std::size_t>(i) + 1];
-            engine::Vertex v;
-            v.x = world.a * x + world.c * y + world.tx;
-            v.y = world.b * x + world.d * y + world.ty;
-            v.u = att->uvs[2 * static_cast<std::size_t>(i)];
-            v.v = att->uvs[2 * static_cast<std::size_t>(i) + 1];
-            v.color = colour;
-            m_vertices.push_back(v);
-        }
-        for (const std::uint16_t index : att->triangles) {
-            m_indices.push_back(static_cast<std::uint16_t>(base + index));
+        if (m_clipper.isClipping() && slotIndex == clipEnd) {
+            m_clipper.end();
         }
     }
+    m_clipper.end();
     flush(renderer);
+}
+
+void SkeletonNode::drawSlot(engine::Renderer& renderer, const engine::AffineTransform& world,
+                            const Slot& slot, std::uint8_t displayedOpacity) {
+    const Attachment* att = slot.attachment;
+    const float alpha = slot.color.a * att->color.a * static_cast<float>(displayedOpacity) / 255.0f;
+    if (alpha <= 0.0f) {
+        return;
+    }
+    const auto& pages = m_skeleton->data().atlas()->pages();
+    const AtlasPage* page = att->page >= 0 && static_cast<std::size_t>(att->page) < pages.size()
+                                ? &pages[static_cast<std::size_t>(att->page)]
+                                : nullptr;
+    const engine::Texture2D* texture = page ? page->texture.get() : nullptr;
+    const bool pma = page && page->premultipliedAlpha;
+    const engine::BlendFunc blend = blendFor(slot.data->blend, pma);
+    if (!m_indices.empty() && (texture != m_batchTexture || !(blend == m_batchBlend))) {
+        flush(renderer);
+    }
+    m_batchTexture = texture;
+    m_batchBlend = blend;
+
+    const int count = m_skeleton->computeWorldVertices(slot, m_world);
+    const float* positions = m_world.data();
+    const float* uvs = att->uvs.data();
+    const std::uint16_t* triangles = att->triangles.data();
+    std::size_t vertexCount = static_cast<std::size_t>(count);
+    std::size_t indexCount = att->triangles.size();
+    if (m_clipper.isClipping()) {
+        m_clipper.clip(positions, uvs, triangles, indexCount);
+        positions = m_clipper.positions().data();
+        uvs = m_clipper.uvs().data();
+        triangles = m_clipper.triangles().data();
+        vertexCount = m_clipper.positions().size() / 2;
+        indexCount = m_clipper.triangles().size();
+    }
+    if (m_vertices.size() + vertexCount > 65535) {
+        flush(renderer);
+    }
+    const engine::Color3B tint = getColor();
+    const float colourScale = pma ? alpha : 1.0f;
+    const engine::Color4B colour(toByte(slot.color.r * att->color.r * tint.r / 255.0f * colourScale),
+                                 toByte(slot.color.g * att->color.g * tint.g / 255.0f * colourScale),
+                                 toByte(slot.color.b * att->color.b * tint.b / 255.0f * colourScale),
+                                 toByte(alpha));
+    const auto base = static_cast<std::uint16_t>(m_vertices.size());
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const float x = positions[2 * i], y = positions[2 * i + 1];
+        engine::Vertex v;
+        v.x = world.a * x + world.c * y + world.tx;
+        v.y = world.b * x + world.d * y + world.ty;
+        v.u = uvs[2 * i];
+        v.v = uvs[2 * i + 1];
+        v.color = colour;
+        m_vertices.push_back(v);
+    }
+    for (std::size_t i = 0; i < indexCount; ++i) {
+        m_indices.push_back(static_cast<std::uint16_t>(base + triangles[i]));
+    }
 }
 
 }  // namespace skeleton

@@ -9,6 +9,7 @@
 #include "engine/nodes/Node.h"
 #include "engine/render/Renderer.h"
 #include "skeleton/AnimationState.h"
+#include "skeleton/Clipper.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonData.h"
 
@@ -80,6 +81,8 @@ protected:
 private:
     void ignored(std::string_view what, const std::string& name) const;
     void flush(engine::Renderer& renderer);
+    void drawSlot(engine::Renderer& renderer, const engine::AffineTransform& world, const Slot& slot,
+                  std::uint8_t displayedOpacity);
 
     std::unique_ptr<Skeleton> m_skeleton;
     std::unique_ptr<AnimationState> m_state;
@@ -89,6 +92,7 @@ private:
     std::vector<float> m_world;
     std::vector<engine::Vertex> m_vertices;
     std::vector<std::uint16_t> m_indices;
+    Clipper m_clipper;
     const engine::Texture2D* m_batchTexture = nullptr;
     engine::BlendFunc m_batchBlend;
 };

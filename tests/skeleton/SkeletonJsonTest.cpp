@@ -57,7 +57,8 @@ TEST(SkeletonJson, ReadsTheFixtureInFileOrder) {
     EXPECT_EQ(namesOf(data.bones()), (std::vector<std::string>{"root", "body", "arm", "Face/Ohh_Lip"}));
     EXPECT_EQ(namesOf(data.slots()), (std::vector<std::string>{"body", "arm", "head", "School_Bag"}));
     // File order, not alphabetical order.
-    EXPECT_EQ(namesOf(data.animations()), (std::vector<std::string>{"wave", "idle", "carry", "drop", "jump"}));
+    EXPECT_EQ(namesOf(data.animations()),
+              (std::vector<std::string>{"wave", "idle", "carry", "drop", "jump"}));
 
     const BoneData* arm = data.findBone("arm");
     ASSERT_NE(arm, nullptr);

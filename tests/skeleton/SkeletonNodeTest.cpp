@@ -259,6 +259,35 @@ TEST_F(SkeletonNodes, ASkinShowsOverTheDefaultSkinAndBringsItsBonesAndConstraint
     EXPECT_EQ(node->getSkeleton()->getSkin(), &farmer);
 }
 
+TEST_F(SkeletonNodes, AClippingAttachmentClipsTheSlotsUpToItsEndSlot) {
+    // The mask, a square x 0..20, y 0..20, clips the body (x -20..20, y 0..80) but not the head above it
+    // (y 93..127), which comes after the end slot; moved before the end slot, the head is clipped away.
+    data = SkeletonJson::read(test::readFixture("clipping.json"), test::fixtureAtlas()).value;
+    ASSERT_NE(data, nullptr);
+    SkeletonNode* node = addNode();
+    step();
+    ASSERT_EQ(renderer.getDraws().size(), 1u);
+    int headCorners = 0;
+    for (const engine::Vertex& v : renderer.getDraws()[0].vertices) {
+        if (v.y > 90) {
+            ++headCorners;
+            continue;
+        }
+        EXPECT_GE(v.x, -1e-4f);
+        EXPECT_LE(v.x, 20 + 1e-4f);
+        EXPECT_GE(v.y, -1e-4f);
+        EXPECT_LE(v.y, 20 + 1e-4f);
+    }
+    EXPECT_EQ(headCorners, 4);
+
+    node->setAnimation(0, "duck", false);
+    step();
+    ASSERT_EQ(renderer.getDraws().size(), 1u);
+    for (const engine::Vertex& v : renderer.getDraws()[0].vertices) {
+        EXPECT_LE(v.y, 20 + 1e-4f);
+    }
+}
+
 TEST_F(SkeletonNodes, EmptyNodeDrawsNothingAndLogsEachKindOfIgnoredCallOnce) {
     SkeletonNode* nodes[] = {SkeletonNode::createEmpty(), SkeletonNode::createEmpty()};
     for (SkeletonNode* node : nodes) {
