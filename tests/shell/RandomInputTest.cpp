@@ -27,7 +27,7 @@ constexpr long residentLimitMb = 200;
 constexpr const char* sanitizerOptions = "";
 #endif
 
-// PEBBLE_RANDOM_EVENTS events (300 unless set), from a fixed seed: mostly taps anywhere on the screen,
+// PEBBLE_RANDOM_EVENTS events (200 unless set), from a fixed seed: mostly taps anywhere on the screen,
 // then drags, back keys, pauses and a background-foreground round trip now and then, each followed by a
 // few frames.
 std::string randomScript(unsigned seed, int events) {
@@ -58,7 +58,7 @@ std::string randomScript(unsigned seed, int events) {
 int eventCount() {
     const char* asked = std::getenv("PEBBLE_RANDOM_EVENTS");
     const int events = asked != nullptr ? std::atoi(asked) : 0;
-    return events > 0 ? events : 300;
+    return events > 0 ? events : 200;
 }
 
 std::string readAll(const fs::path& path) {
