@@ -209,6 +209,79 @@ std::vector<std::uint8_t> rowKinds(const std::vector<std::uint8_t>& rgba, int wi
     return rows;
 }
 
+// Two triangles over four corners whose texture coordinates are the corners of a rectangle of the
+// picture, laid on a parallelogram: `origin` is where the rectangle's (u0, v0) corner lands, `across`
+// and `down` lead from there to its (u1, v0) and (u0, v1) corners.
+struct Parallelogram {
+    SDL_FPoint origin{};
+    SDL_FPoint across{};
+    SDL_FPoint down{};
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float u1 = 0.0f;
+    float v1 = 0.0f;
+    SDL_Color colour{};
+};
+
+std::optional<Parallelogram> parallelogram(const SDL_Vertex* vertices, const int* indices) {
+    std::array<int, 6> six{};
+    std::copy(indices, indices + 6, six.begin());
+    std::sort(six.begin(), six.end());
+    if (std::unique(six.begin(), six.end()) - six.begin() != 4) {
+        return std::nullopt;
+    }
+    Parallelogram shape;
+    shape.u0 = shape.v0 = std::numeric_limits<float>::infinity();
+    shape.u1 = shape.v1 = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint& t = vertices[six[static_cast<std::size_t>(i)]].tex_coord;
+        shape.u0 = std::min(shape.u0, t.x);
+        shape.v0 = std::min(shape.v0, t.y);
+        shape.u1 = std::max(shape.u1, t.x);
+        shape.v1 = std::max(shape.v1, t.y);
+    }
+    if (!(shape.u0 < shape.u1) || !(shape.v0 < shape.v1)) {
+        return std::nullopt;
+    }
+    // corner[(v == v1) * 2 + (u == u1)]: the picture's top left, top right, bottom left, bottom right.
+    std::array<const SDL_Vertex*, 4> corner{};
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& v = vertices[six[static_cast<std::size_t>(i)]];
+        const bool right = v.tex_coord.x == shape.u1;
+        const bool bottom = v.tex_coord.y == shape.v1;
+        if ((!right && v.tex_coord.x != shape.u0) || (!bottom && v.tex_coord.y != shape.v0) ||
+            !sameColour(v.color, vertices[six[0]].color)) {
+            return std::nullopt;
+        }
+        const std::size_t at = (bottom ? 2u : 0u) + (right ? 1u : 0u);
+        if (corner[at] != nullptr) {
+            return std::nullopt;
+        }
+        corner[at] = &v;
+    }
+    // The triangles meet along a diagonal, or they overlap instead of covering the shape.
+    const auto inBoth = [&](const SDL_Vertex* v) {
+        const auto in = [&](const int* first) {
+            return std::any_of(first, first + 3, [&](int i) { return &vertices[i] == v; });
+        };
+        return in(indices) && in(indices + 3);
+    };
+    if (!(inBoth(corner[0]) && inBoth(corner[3])) && !(inBoth(corner[1]) && inBoth(corner[2]))) {
+        return std::nullopt;
+    }
+    shape.origin = corner[0]->position;
+    shape.across = {corner[1]->position.x - shape.origin.x, corner[1]->position.y - shape.origin.y};
+    shape.down = {corner[2]->position.x - shape.origin.x, corner[2]->position.y - shape.origin.y};
+    const SDL_FPoint& last = corner[3]->position;
+    const float area = shape.across.x * shape.down.y - shape.across.y * shape.down.x;
+    if (!near(last.x, shape.origin.x + shape.across.x + shape.down.x) ||
+        !near(last.y, shape.origin.y + shape.across.y + shape.down.y) || !(std::fabs(area) > sameEdge)) {
+        return std::nullopt;
+    }
+    shape.colour = corner[0]->color;
+    return shape;
+}
+
 // A side of a copy cut to the target: the visible pixels, and the whole texels that cover them with the
 // pixels they land on (a cut texel reaches past the target's edge by less than its own size, and SDL cuts
 // that off).
@@ -335,6 +408,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_stret
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (m_mapped != nullptr) {
+        SDL_DestroyTexture(m_mapped);
+    }
     for (auto& [id, uploaded] : m_textures) {
         SDL_DestroyTexture(uploaded.texture);
     }
@@ -428,6 +504,8 @@ void SdlRenderer::drawTriangles(const engine::TriangleBatch& batch) {
         sampler.high = batch.texture->getPixelsHigh();
         sampler.opaque = uploaded->opaque;
         sampler.rows = &uploaded->rows;
+        sampler.texels =
+            uploaded->straight.empty() ? batch.texture->getPixels().data() : uploaded->straight.data();
     } else {
         SDL_SetRenderDrawBlendMode(m_renderer, static_cast<SDL_BlendMode>(sampler.blend));
     }
@@ -436,7 +514,7 @@ void SdlRenderer::drawTriangles(const engine::TriangleBatch& batch) {
     // pairs after it stay in step.
     std::size_t t = 0;
     for (; t + 6 <= m_indices.size(); t += 6) {
-        if (!copyQuad(sampler, &m_indices[t])) {
+        if (!copyQuad(sampler, &m_indices[t]) && !copyParallelogram(sampler, &m_indices[t])) {
             addClippedTriangle(&m_indices[t]);
             addClippedTriangle(&m_indices[t + 3]);
         }
@@ -507,6 +585,92 @@ bool SdlRenderer::copyQuad(const Sampler& sampler, const int* indices) {
         SDL_RenderCopyExF(m_renderer, sampler.texture, &source, &destination, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     }
+    return true;
+}
+
+bool SdlRenderer::copyParallelogram(const Sampler& sampler, const int* indices) {
+    // The shape is filled into a picture of its own, transparent around it, and blended from there: only
+    // blends that leave the destination alone under transparent pixels keep its surroundings.
+    if (!m_software || sampler.texture == nullptr || sampler.texels == nullptr ||
+        (sampler.blend != SDL_BLENDMODE_BLEND && sampler.blend != SDL_BLENDMODE_ADD)) {
+        return false;
+    }
+    const std::optional<Parallelogram> shape = parallelogram(m_vertices.data(), indices);
+    if (!shape) {
+        return false;
+    }
+    const SDL_FPoint& o = shape->origin;
+    const SDL_FPoint& a = shape->across;
+    const SDL_FPoint& b = shape->down;
+    // The pixels whose centres the shape may cover, within the target.
+    const float minX = o.x + std::min({0.0f, a.x, b.x, a.x + b.x});
+    const float maxX = o.x + std::max({0.0f, a.x, b.x, a.x + b.x});
+    const float minY = o.y + std::min({0.0f, a.y, b.y, a.y + b.y});
+    const float maxY = o.y + std::max({0.0f, a.y, b.y, a.y + b.y});
+    const int left = std::max(0, static_cast<int>(coveredEdge(minX)));
+    const int top = std::max(0, static_cast<int>(coveredEdge(minY)));
+    const int right = std::min(static_cast<int>(m_space.pixelsWide), static_cast<int>(coveredEdge(maxX)));
+    const int bottom = std::min(static_cast<int>(m_space.pixelsHigh), static_cast<int>(coveredEdge(maxY)));
+    if (right <= left || bottom <= top) {
+        return true;  // nothing of it shows
+    }
+    const int wide = right - left;
+    const int high = bottom - top;
+    if (m_mapped == nullptr || m_mappedWide < wide || m_mappedHigh < high) {
+        if (m_mapped != nullptr) {
+            SDL_DestroyTexture(m_mapped);
+        }
+        m_mappedWide = std::max(m_mappedWide, wide);
+        m_mappedHigh = std::max(m_mappedHigh, high);
+        m_mapped = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     m_mappedWide, m_mappedHigh);
+    }
+    const SDL_Rect part{0, 0, wide, high};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (m_mapped == nullptr || SDL_LockTexture(m_mapped, &part, &pixels, &pitch) != 0) {
+        return false;
+    }
+    flushGeometry(sampler);
+    settleClear();
+    ++m_counts.copies;
+    ++m_counts.parallelograms;
+
+    // Each pixel centre goes back through the shape to the texel under it: (s, t) from 0 to 1 across
+    // and down the shape, outside it transparent.
+    const float area = a.x * b.y - a.y * b.x;
+    const float sPerX = b.y / area;
+    const float tPerX = -a.y / area;
+    const float texelsAcross = (shape->u1 - shape->u0) * static_cast<float>(sampler.wide);
+    const float texelsDown = (shape->v1 - shape->v0) * static_cast<float>(sampler.high);
+    const float firstColumn = shape->u0 * static_cast<float>(sampler.wide);
+    const float firstRow = shape->v0 * static_cast<float>(sampler.high);
+    const int lastColumn = sampler.wide - 1;
+    const int lastRow = sampler.high - 1;
+    const auto* texels = reinterpret_cast<const std::uint32_t*>(sampler.texels);
+    for (int y = 0; y < high; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+        const float dx = static_cast<float>(left) + 0.5f - o.x;
+        const float dy = static_cast<float>(top + y) + 0.5f - o.y;
+        float s = (dx * b.y - dy * b.x) / area;
+        float t = (a.x * dy - a.y * dx) / area;
+        for (int x = 0; x < wide; ++x, s += sPerX, t += tPerX) {
+            if (s >= 0.0f && s < 1.0f && t >= 0.0f && t < 1.0f) {
+                const int column = std::min(static_cast<int>(firstColumn + s * texelsAcross), lastColumn);
+                const int line = std::min(static_cast<int>(firstRow + t * texelsDown), lastRow);
+                row[x] = texels[static_cast<std::size_t>(line) * static_cast<std::size_t>(sampler.wide) +
+                                static_cast<std::size_t>(column)];
+            } else {
+                row[x] = 0;
+            }
+        }
+    }
+    SDL_UnlockTexture(m_mapped);
+    const SDL_Rect landing{left, top, wide, high};
+    SDL_SetTextureBlendMode(m_mapped, static_cast<SDL_BlendMode>(sampler.blend));
+    SDL_SetTextureColorMod(m_mapped, shape->colour.r, shape->colour.g, shape->colour.b);
+    SDL_SetTextureAlphaMod(m_mapped, shape->colour.a);
+    SDL_RenderCopy(m_renderer, m_mapped, &part, &landing);
     return true;
 }
 
@@ -720,11 +884,13 @@ const SdlRenderer::Uploaded* SdlRenderer::textureFor(const engine::Texture2D& te
             return nullptr;
         }
     }
-    // Only premultiplied pictures need a converted copy; the others upload as they are.
+    // Only premultiplied pictures need a converted copy (kept for parallelograms); the others upload as
+    // they are.
     if (texture.hasPremultipliedAlpha()) {
-        const std::vector<std::uint8_t> pixels = straightAlpha(texture);
-        SDL_UpdateTexture(uploaded.texture, nullptr, pixels.data(), width * 4);
+        uploaded.straight = straightAlpha(texture);
+        SDL_UpdateTexture(uploaded.texture, nullptr, uploaded.straight.data(), width * 4);
     } else {
+        uploaded.straight.clear();
         SDL_UpdateTexture(uploaded.texture, nullptr, texture.getPixels().data(), width * 4);
     }
     uploaded.rows = rowKinds(texture.getPixels(), width, height);

@@ -42,6 +42,7 @@ public:
     /// What the SDL calls of the frame so far covered (for benchmarks and tests).
     struct DrawCounts {
         std::size_t copies = 0;            ///< rectangle copies and fills
+        std::size_t parallelograms = 0;    ///< pictures mapped onto parallelograms
         std::size_t geometryCalls = 0;     ///< calls to SDL_RenderGeometry
         std::size_t triangles = 0;         ///< triangles given to those calls, after clipping
         std::size_t clippedTriangles = 0;  ///< triangles that crossed the target's edge
@@ -57,6 +58,8 @@ private:
         bool opaque = false;  ///< every texel fully opaque
         /// Each row of texels: fully transparent, fully opaque or neither.
         std::vector<std::uint8_t> rows;
+        /// A premultiplied picture's texels with straight alpha, as uploaded (empty for the others).
+        std::vector<std::uint8_t> straight;
     };
     /// What a batch samples and how it blends.
     struct Sampler {
@@ -67,7 +70,8 @@ private:
         int high = 1;
         bool opaque = false;
         const std::vector<std::uint8_t>* rows = nullptr;
-        int blend = 0;  ///< an SDL_BlendMode
+        const std::uint8_t* texels = nullptr;  ///< RGBA8 with straight alpha, top row first
+        int blend = 0;                         ///< an SDL_BlendMode
     };
     struct Target {
         engine::Texture2D* texture = nullptr;
@@ -95,6 +99,9 @@ private:
                      const SDL_Rect& destination);
     /// Clears the screen if the frame has not yet; `covered` when what comes next covers it all anyway.
     void settleClear(bool covered = false);
+    /// With SDL's software renderer, draws the two triangles as one picture mapped onto the parallelogram
+    /// they make (turned, skewed, cut to the target), when they make one; false otherwise.
+    bool copyParallelogram(const Sampler& sampler, const int* indices);
     /// Adds the triangle, cut to the target, to the geometry drawn at the next flush.
     void addClippedTriangle(const int* indices);
     void flushGeometry(const Sampler& sampler);
@@ -104,6 +111,9 @@ private:
     bool m_software = false;      ///< SDL's software renderer, which stretches slowly
     bool m_clearPending = false;  ///< the frame's clear, left out when a picture covers the screen
     StretchCache m_stretches;
+    SDL_Texture* m_mapped = nullptr;  ///< where parallelograms are filled before they are blended
+    int m_mappedWide = 0;
+    int m_mappedHigh = 0;
     std::uint64_t m_frame = 0;
     Space m_space;
     std::vector<Space> m_savedSpaces;

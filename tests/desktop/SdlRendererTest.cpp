@@ -377,8 +377,12 @@ struct ClippingTest : SdlRendererTest {
     // same place. SDL rounds a cut piece's corners, texture coordinates and colours on its own, so an edge
     // may move by a pixel and a colour by a few steps; other texels or colours may not show.
     int misplacedPixels(const Shape& shape, const engine::Texture2D* picture) {
+        return misplacedPixels(shape, shape, picture);
+    }
+    // The same against another shape drawn on the wide target.
+    int misplacedPixels(const Shape& shape, const Shape& reference, const engine::Texture2D* picture) {
         draw(renderer, {32, 24}, shape, picture);
-        draw(wide, {96, 72}, shape.moved(32, 24), picture);
+        draw(wide, {96, 72}, reference.moved(32, 24), picture);
         const std::vector<std::uint8_t> small = pixels(renderer);
         const std::vector<std::uint8_t> large = pixels(wide);
         const auto same = [&](std::size_t s, std::size_t l) {
@@ -441,13 +445,39 @@ TEST_F(ClippingTest, QuadsHalfOffEachEdgeShowTheirVisibleHalfFlippedOrNot) {
     expectNear(pixel(2, 34), {0, 0, 255, 255});
 }
 
-TEST_F(ClippingTest, ARotatedQuadAcrossACornerIsCutIntoTrianglesInsideTheTarget) {
+TEST_F(ClippingTest, TurnedAndSkewedQuadsAcrossTheEdgesShowWhatLiesInside) {
+    // The picture's centre on the top-left corner: only its bottom-right quarter shows.
     const Shape turned = sprite(-6, 18, 12, 12, 30.0f);
-    EXPECT_EQ(misplacedPixels(turned, texture), 0);
-    EXPECT_EQ(renderer.drawCounts().copies, 0u);
-    EXPECT_EQ(renderer.drawCounts().geometryCalls, 1u);
-    EXPECT_GT(renderer.drawCounts().clippedTriangles, 0u);
-    // The picture's centre lies on the corner: only its bottom-right quarter shows.
+    // Leaning to the right and cut by the left edge, flipped upside down.
+    Shape skewed = sprite(-4, 4, 10, 14, 0.0f, false, true);
+    skewed.vertices[2].x += 5;
+    skewed.vertices[3].x += 5;
+    // A corner a shade darker: the triangles are cut to the target one by one, and SDL draws them, so the
+    // shapes drawn as one picture are held against SDL's own triangles.
+    const auto shaded = [](Shape shape) {
+        shape.vertices[0].color = {250, 250, 250, 255};
+        return shape;
+    };
+    struct Case {
+        const char* name;
+        Shape shape;
+        bool asOnePicture;
+    };
+    const Case cases[] = {
+        {"turned", turned, true}, {"skewed", skewed, true}, {"shaded", shaded(turned), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(misplacedPixels(c.shape, shaded(c.shape), texture), 0);
+        if (c.asOnePicture) {
+            EXPECT_EQ(renderer.drawCounts().parallelograms, 1u);
+            EXPECT_EQ(renderer.drawCounts().geometryCalls, 0u);
+        } else {
+            EXPECT_EQ(renderer.drawCounts().copies, 0u);
+            EXPECT_EQ(renderer.drawCounts().geometryCalls, 1u);
+            EXPECT_GT(renderer.drawCounts().clippedTriangles, 0u);
+        }
+    }
+    draw(renderer, {32, 24}, turned, texture);
     expectNear(pixel(3, 3), {255, 255, 255, 255});
 }
 
