@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "skeleton/Skeleton.h"
 
@@ -196,6 +197,46 @@ void applyBone(const Timeline& tl, Bone& bone, int frame, float time) {
     }
 }
 
+// The frame a sequence key shows at `time`: from its index on, one frame per delay, as its mode plays
+// them; forwards, backwards, over and over, or back and forth.
+int sequenceFrame(const Timeline& tl, int frame, float time, int count) {
+    const auto f = static_cast<std::size_t>(frame);
+    const auto mode = static_cast<SequenceMode>(tl.modes[f]);
+    const int start = static_cast<int>(tl.values[2 * f]);
+    const float delay = tl.values[2 * f + 1];
+    if (mode == SequenceMode::Hold || count <= 0) {
+        return start;
+    }
+    // A small bias keeps a time exactly on a frame's start from falling into the frame before.
+    const int index =
+        start + (delay > 0.0f ? static_cast<int>(std::floor((time - tl.times[f]) / delay + 1e-4f)) : 0);
+    const int bounce = 2 * count - 2;  // frames in one pass there and back
+    auto backAndForth = [&](int i) {
+        if (bounce <= 0) {
+            return 0;
+        }
+        i %= bounce;
+        return i < count ? i : bounce - i;
+    };
+    switch (mode) {
+        case SequenceMode::Once:
+            return std::min(index, count - 1);
+        case SequenceMode::Loop:
+            return index % count;
+        case SequenceMode::Pingpong:
+            return backAndForth(index);
+        case SequenceMode::OnceReverse:
+            return std::max(count - 1 - index, 0);
+        case SequenceMode::LoopReverse:
+            return count - 1 - index % count;
+        case SequenceMode::PingpongReverse:
+            return backAndForth(index + count - 1);
+        case SequenceMode::Hold:
+            break;
+    }
+    return start;
+}
+
 // Sets what a slot timeline keys, as it stands at `time`; `frame` < 0 gives the setup pose.
 void applySlot(const Timeline& tl, Skeleton& skeleton, int frame, float time) {
     if (tl.kind == TimelineKind::DrawOrder) {
@@ -259,6 +300,12 @@ void applySlot(const Timeline& tl, Skeleton& skeleton, int frame, float time) {
                                    : skeleton.getAttachment(tl.target, name));
             break;
         }
+        case TimelineKind::Sequence:
+            if (slot.attachment != nullptr && slot.attachment->timelineAttachment() == tl.attachment) {
+                slot.sequenceIndex =
+                    frame < 0 ? -1 : sequenceFrame(tl, frame, time, tl.attachment->sequence.count);
+            }
+            break;
         case TimelineKind::Deform: {
             if (slot.attachment == nullptr || slot.attachment->timelineAttachment() != tl.attachment) {
                 break;

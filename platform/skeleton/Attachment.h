@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,15 @@ struct Sequence {
     int setup = 0;
 };
 
+/// One picture of a sequence: its region and where it puts the attachment's corners on the page.
+struct SequenceFrame {
+    const AtlasRegion* region = nullptr;
+    int page = 0;
+    /// Regions: the four corners in bone space (a stripped picture's quad differs frame by frame).
+    std::vector<float> vertices;
+    std::vector<float> uvs;
+};
+
 /// An attachment of a skin. Immutable once read.
 struct Attachment {
     AttachmentType type = AttachmentType::Region;
@@ -60,6 +70,9 @@ struct Attachment {
     /// A linked mesh that follows its parent's deform and sequence keys names the parent here.
     const Attachment* timelineParent = nullptr;
     Sequence sequence;
+    /// Regions and meshes with a sequence: one per frame (the setup frame's is also `region`, `vertices`
+    /// and `uvs`).
+    std::vector<SequenceFrame> frames;
 
     /// Paths: the first and last knots are joined; positions are measured by arc length rather than by
     /// curve parameter; the setup length from the path's start to the end of each curve.
@@ -74,6 +87,14 @@ struct Attachment {
     float rotation = 0.0f;
 
     bool isWeighted() const { return !bones.empty(); }
+    /// The frame a slot's sequence index shows (-1: the setup frame); null without a sequence.
+    const SequenceFrame* frameAt(int index) const {
+        if (frames.empty()) {
+            return nullptr;
+        }
+        const int i = index < 0 ? sequence.setup : std::min(index, static_cast<int>(frames.size()) - 1);
+        return &frames[static_cast<std::size_t>(i)];
+    }
     /// The attachment whose deform and sequence keys this one follows.
     const Attachment* timelineAttachment() const { return timelineParent ? timelineParent : this; }
     /// Kinds whose vertices follow bones (and deform keys).

@@ -113,6 +113,7 @@ void Skeleton::setSlotsToSetupPose() {
         slot.color = slot.data->color;
         slot.dark = slot.data->dark;
         slot.deform.clear();
+        slot.sequenceIndex = -1;
         slot.attachment = slot.data->attachmentName.empty()
                               ? nullptr
                               : getAttachment(static_cast<int>(i), slot.data->attachmentName);
@@ -269,7 +270,10 @@ int Skeleton::computeWorldVertices(const Slot& slot, std::vector<float>& out) co
         att->hasVertices() && slot.deform.size() == att->deformSize() ? slot.deform.data() : nullptr;
     if (!att->isWeighted()) {
         const Bone& bone = m_bones[static_cast<std::size_t>(slot.data->bone)];
-        const float* v = att->vertices.data();
+        // A region's sequence frame places its own quad.
+        const SequenceFrame* frame =
+            att->type == AttachmentType::Region ? att->frameAt(slot.sequenceIndex) : nullptr;
+        const float* v = frame != nullptr ? frame->vertices.data() : att->vertices.data();
         for (int i = 0; i < count; ++i) {
             float x = v[2 * i], y = v[2 * i + 1];
             if (deform != nullptr) {

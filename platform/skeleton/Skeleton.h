@@ -74,12 +74,15 @@ struct Slot {
     const Attachment* attachment = nullptr;
     /// Offsets of the attachment's vertex values set by deform keys; empty for none.
     std::vector<float> deform;
+    /// The sequence frame sequence keys show; -1 for the attachment's setup frame.
+    int sequenceIndex = -1;
 
     /// Shows another attachment; deform offsets stay only for one that follows the same keys.
     void setAttachment(const Attachment* next) {
         if (next == attachment) {
             return;
         }
+        sequenceIndex = -1;
         if (next == nullptr || attachment == nullptr ||
             next->timelineAttachment() != attachment->timelineAttachment()) {
             deform.clear();

@@ -677,18 +677,6 @@ const AtlasRegion& Reader::region(const std::string& path, const std::string& wh
     return *r;
 }
 
-void Reader::readSequence(const Json& map, Attachment& att, const std::string& where) {
-    const std::optional<Json> sequence = objectMember(map, "sequence", where);
-    if (!sequence) {
-        return;
-    }
-    Sequence& s = att.sequence;
-    s.count = whole(number(*sequence, "count", 1.0f, where), 1, 1 << 20, where);
-    s.start = whole(number(*sequence, "start", 1.0f, where), 0, 1 << 20, where);
-    s.digits = whole(number(*sequence, "digits", 0.0f, where), 0, 9, where);
-    s.setup = whole(number(*sequence, "setup", 0.0f, where), 0, s.count - 1, where);
-}
-
 // The region a picture sequence shows for a frame: its path followed by the frame's number.
 std::string sequenceRegion(const Attachment& att, int frame) {
     const Sequence& s = att.sequence;
@@ -702,21 +690,76 @@ std::string sequenceRegion(const Attachment& att, int frame) {
     return att.path + number;
 }
 
-void Reader::setMeshUVs(Attachment& mesh, const std::vector<float>& regionUVs) const {
+void Reader::readSequence(const Json& map, Attachment& att, const std::string& where) {
+    const std::optional<Json> sequence = objectMember(map, "sequence", where);
+    if (!sequence) {
+        return;
+    }
+    Sequence& s = att.sequence;
+    s.count = whole(number(*sequence, "count", 1.0f, where), 1, 4096, where);
+    s.start = whole(number(*sequence, "start", 1.0f, where), 0, 1 << 20, where);
+    s.digits = whole(number(*sequence, "digits", 0.0f, where), 0, 9, where);
+    s.setup = whole(number(*sequence, "setup", 0.0f, where), 0, s.count - 1, where);
+    att.frames.resize(static_cast<std::size_t>(s.count));
+    for (int k = 0; k < s.count; ++k) {
+        SequenceFrame& frame = att.frames[static_cast<std::size_t>(k)];
+        frame.region = &region(sequenceRegion(att, k), where);
+        frame.page = frame.region->page;
+    }
+}
+
+// Page coordinates of a mesh's picture coordinates on a region.
+void meshUVs(const AtlasRegion& r, const std::vector<float>& regionUVs, std::vector<float>& uvs) {
     // Mesh coordinates cover the original picture; the atlas may have stripped its margins.
-    const AtlasRegion& r = *mesh.region;
     const float ow = static_cast<float>(r.originalWidth > 0 ? r.originalWidth : r.width);
     const float oh = static_cast<float>(r.originalHeight > 0 ? r.originalHeight : r.height);
     const float w = static_cast<float>(std::max(r.width, 1));
     const float h = static_cast<float>(std::max(r.height, 1));
     const float top = oh - h - r.offsetY;
-    mesh.uvs.resize(regionUVs.size());
+    uvs.resize(regionUVs.size());
     for (std::size_t i = 0; i + 1 < regionUVs.size(); i += 2) {
         const float s = (regionUVs[i] * ow - r.offsetX) / w;
         const float t = (regionUVs[i + 1] * oh - top) / h;
-        r.pageUV(s, t, mesh.uvs[i], mesh.uvs[i + 1]);
+        r.pageUV(s, t, uvs[i], uvs[i + 1]);
     }
 }
+
+void Reader::setMeshUVs(Attachment& mesh, const std::vector<float>& regionUVs) const {
+    meshUVs(*mesh.region, regionUVs, mesh.uvs);
+    for (SequenceFrame& frame : mesh.frames) {
+        meshUVs(*frame.region, regionUVs, frame.uvs);
+    }
+}
+
+// Where a region attachment puts its picture: the quad's corners in bone space and on the page.
+struct RegionPlacement {
+    float x, y, scaleX, scaleY, rotation, width, height;
+
+    void place(const AtlasRegion& r, std::vector<float>& vertices, std::vector<float>& uvs) const {
+        const float ow = static_cast<float>(r.originalWidth > 0 ? r.originalWidth : r.width);
+        const float oh = static_cast<float>(r.originalHeight > 0 ? r.originalHeight : r.height);
+        const float rsx = ow > 0.0f ? width / ow * scaleX : 0.0f;
+        const float rsy = oh > 0.0f ? height / oh * scaleY : 0.0f;
+        const float x1 = -width / 2.0f * scaleX + r.offsetX * rsx;
+        const float y1 = -height / 2.0f * scaleY + r.offsetY * rsy;
+        const float x2 = x1 + static_cast<float>(r.width) * rsx;
+        const float y2 = y1 + static_cast<float>(r.height) * rsy;
+        const float rad = rotation * 3.14159265358979323846f / 180.0f;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        const float corners[8] = {x1, y1, x1, y2, x2, y2, x2, y1};
+        vertices.resize(8);
+        for (int i = 0; i < 4; ++i) {
+            const float cx = corners[2 * i], cy = corners[2 * i + 1];
+            vertices[2 * i] = cx * cs - cy * sn + x;
+            vertices[2 * i + 1] = cx * sn + cy * cs + y;
+        }
+        uvs.resize(8);
+        const float st[8] = {0, 1, 0, 0, 1, 0, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            r.pageUV(st[2 * i], st[2 * i + 1], uvs[2 * i], uvs[2 * i + 1]);
+        }
+    }
+};
 
 void Reader::readVertices(const Json& map, Attachment& att, int vertexCount, const std::string& where) {
     const std::optional<Json> list = arrayMember(map, "vertices", where);
@@ -785,34 +828,14 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, const std::s
         const AtlasRegion& r = region(sequenceRegion(*att, att->sequence.setup), where);
         att->region = &r;
         att->page = r.page;
-        const float x = number(map, "x", 0.0f, where) * m_scale;
-        const float y = number(map, "y", 0.0f, where) * m_scale;
-        const float sx = number(map, "scaleX", 1.0f, where);
-        const float sy = number(map, "scaleY", 1.0f, where);
-        const float rotation = number(map, "rotation", 0.0f, where);
-        const float width = number(map, "width", 32.0f, where) * m_scale;
-        const float height = number(map, "height", 32.0f, where) * m_scale;
-        const float ow = static_cast<float>(r.originalWidth > 0 ? r.originalWidth : r.width);
-        const float oh = static_cast<float>(r.originalHeight > 0 ? r.originalHeight : r.height);
-        const float rsx = ow > 0.0f ? width / ow * sx : 0.0f;
-        const float rsy = oh > 0.0f ? height / oh * sy : 0.0f;
-        const float x1 = -width / 2.0f * sx + r.offsetX * rsx;
-        const float y1 = -height / 2.0f * sy + r.offsetY * rsy;
-        const float x2 = x1 + static_cast<float>(r.width) * rsx;
-        const float y2 = y1 + static_cast<float>(r.height) * rsy;
-        const float rad = rotation * 3.14159265358979323846f / 180.0f;
-        const float cs = std::cos(rad), sn = std::sin(rad);
-        const float corners[8] = {x1, y1, x1, y2, x2, y2, x2, y1};
-        att->vertices.resize(8);
-        for (int i = 0; i < 4; ++i) {
-            const float cx = corners[2 * i], cy = corners[2 * i + 1];
-            att->vertices[2 * i] = cx * cs - cy * sn + x;
-            att->vertices[2 * i + 1] = cx * sn + cy * cs + y;
-        }
-        att->uvs.resize(8);
-        const float st[8] = {0, 1, 0, 0, 1, 0, 1, 1};
-        for (int i = 0; i < 4; ++i) {
-            r.pageUV(st[2 * i], st[2 * i + 1], att->uvs[2 * i], att->uvs[2 * i + 1]);
+        const RegionPlacement placement{
+            number(map, "x", 0.0f, where) * m_scale,      number(map, "y", 0.0f, where) * m_scale,
+            number(map, "scaleX", 1.0f, where),           number(map, "scaleY", 1.0f, where),
+            number(map, "rotation", 0.0f, where),         number(map, "width", 32.0f, where) * m_scale,
+            number(map, "height", 32.0f, where) * m_scale};
+        placement.place(r, att->vertices, att->uvs);
+        for (SequenceFrame& frame : att->frames) {
+            placement.place(*frame.region, frame.vertices, frame.uvs);
         }
         att->triangles = {0, 1, 2, 2, 3, 0};
         att->vertexCount = 4;

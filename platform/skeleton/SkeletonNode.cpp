@@ -274,8 +274,10 @@ void SkeletonNode::drawSlot(engine::Renderer& renderer, const engine::AffineTran
         return;
     }
     const auto& pages = m_skeleton->data().atlas()->pages();
-    const AtlasPage* page = att->page >= 0 && static_cast<std::size_t>(att->page) < pages.size()
-                                ? &pages[static_cast<std::size_t>(att->page)]
+    const SequenceFrame* frame = att->frameAt(slot.sequenceIndex);
+    const int pageIndex = frame != nullptr ? frame->page : att->page;
+    const AtlasPage* page = pageIndex >= 0 && static_cast<std::size_t>(pageIndex) < pages.size()
+                                ? &pages[static_cast<std::size_t>(pageIndex)]
                                 : nullptr;
     const engine::Texture2D* texture = page ? page->texture.get() : nullptr;
     const bool pma = page && page->premultipliedAlpha;
@@ -288,7 +290,7 @@ void SkeletonNode::drawSlot(engine::Renderer& renderer, const engine::AffineTran
 
     const int count = m_skeleton->computeWorldVertices(slot, m_world);
     const float* positions = m_world.data();
-    const float* uvs = att->uvs.data();
+    const float* uvs = frame != nullptr ? frame->uvs.data() : att->uvs.data();
     const std::uint16_t* triangles = att->triangles.data();
     std::size_t vertexCount = static_cast<std::size_t>(count);
     std::size_t indexCount = att->triangles.size();

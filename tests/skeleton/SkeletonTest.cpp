@@ -6,6 +6,7 @@
 
 #include "Fixture.h"
 #include "skeleton/AnimationState.h"
+#include "skeleton/Atlas.h"
 #include "skeleton/BoneMath.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonJson.h"
@@ -564,6 +565,57 @@ TEST(SkeletonPathConstraint, KeysMoveTheBonesAlong) {
     EXPECT_NEAR(bead.worldX, 25.0f, 1e-3);
     EXPECT_NEAR(bead.worldY, 0.0f, 1e-3);
     EXPECT_NEAR(atan2Deg(bead.c, bead.a), 45.0f, 1e-3);  // half-way from its own 90 to the path's 0
+}
+
+TEST(SkeletonSequence, KeysPlayThePicturesAsTheirModeSays) {
+    // Three pictures, eye1 to eye3, shown one second each from the key on.
+    const auto atlas =
+        Atlas::parse(
+            "p.png\nsize: 64, 64\neye1\nbounds: 0, 0, 8, 8\neye2\nbounds: 8, 0, 8, 8\neye3\nbounds: 16, 0, "
+            "8, 6\noffsets: 0, 0, 8, 8\n")
+            .value;
+    const char* modes[] = {"once", "loop", "pingpong", "onceReverse", "loopReverse", "pingpongReverse"};
+    std::string animations;
+    for (const char* mode : modes) {
+        animations += std::string(animations.empty() ? "" : ",") + "\"" + mode +
+                      R"(": {"attachments": {"default": {"s": {"eye": {"sequence": [{"mode": ")" + mode +
+                      R"(", "delay": 1}]}}}}})";
+    }
+    animations += R"(, "hold": {"attachments": {"default": {"s": {"eye": {"sequence": [{"index": 1}]}}}}})";
+    const std::string json =
+        R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "eye"}],
+        "skins": [{"name": "default", "attachments": {"s": {"eye": {"width": 8, "height": 8,
+            "sequence": {"count": 3}}}}}], "animations": {)" +
+        animations + "}}";
+    const auto data = SkeletonJson::read(json, atlas);
+    ASSERT_TRUE(data) << data.error;
+    struct Case {
+        const char* mode;
+        int frames[6];  // the picture shown in seconds 0 to 5
+    };
+    const Case cases[] = {
+        {"once", {0, 1, 2, 2, 2, 2}},        {"loop", {0, 1, 2, 0, 1, 2}},
+        {"pingpong", {0, 1, 2, 1, 0, 1}},    {"onceReverse", {2, 1, 0, 0, 0, 0}},
+        {"loopReverse", {2, 1, 0, 2, 1, 0}}, {"pingpongReverse", {2, 1, 0, 1, 2, 1}},
+        {"hold", {1, 1, 1, 1, 1, 1}},
+    };
+    Skeleton skeleton(data.value);
+    const Slot& slot = *skeleton.findSlot("s");
+    for (const Case& c : cases) {
+        for (int second = 0; second < 6; ++second) {
+            data.value->findAnimation(c.mode)->apply(skeleton, static_cast<float>(second) + 0.5f);
+            EXPECT_EQ(slot.sequenceIndex, c.frames[second]) << c.mode << " at " << second;
+        }
+    }
+    // The picture shown is the frame's region, with its own quad: eye3 had its top 2 rows stripped.
+    data.value->findAnimation("once")->apply(skeleton, 2.5f);
+    EXPECT_EQ(slot.attachment->frameAt(slot.sequenceIndex)->region, atlas->findRegion("eye3"));
+    std::vector<float> corners;
+    ASSERT_EQ(skeleton.computeWorldVertices(slot, corners), 4);
+    EXPECT_NEAR(corners[1], -4.0f, 1e-4);
+    EXPECT_NEAR(corners[3], 2.0f, 1e-4);
+    skeleton.setToSetupPose();
+    EXPECT_EQ(slot.attachment->frameAt(slot.sequenceIndex)->region, atlas->findRegion("eye1"));
 }
 
 }  // namespace
