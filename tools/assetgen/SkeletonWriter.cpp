@@ -20,7 +20,9 @@ namespace {
 using Ordered = nlohmann::ordered_json;
 
 constexpr int pageWidth = 1024;
-constexpr double regionCap = 160;  // longest side of a region on the page; the runtime stretches it
+// Longest side of a region on the page; the runtime stretches it. A large slot (a bus, a swing frame)
+// keeps half its size at least, so that it is not drawn blocky several times over.
+constexpr double regionCap = 160;
 
 struct Slot {
     std::string name;
@@ -123,7 +125,8 @@ std::vector<Slot> collectSlots(const SkeletonSpec& asset, double scale) {
 int packRegions(std::vector<Slot>& slots) {
     int x = 2, y = 2, row = 0;
     for (Slot& s : slots) {
-        const double k = std::min(1.0, regionCap / std::max(s.w, s.h));
+        const double longest = std::max(s.w, s.h);
+        const double k = std::min(1.0, std::max(regionCap, longest / 2) / longest);
         s.pw = std::max(4, int(std::lround(s.w * k)));
         s.ph = std::max(4, int(std::lround(s.h * k)));
         if (x + s.pw + 2 > pageWidth) {

@@ -840,8 +840,12 @@ void cup(Sketch& s, const Box& b, const Look& look) {
     s.stroke(g, {{0.2, 0.1}, {0.26, 0.8}}, std::max(2.0, b.w * 0.06), {1, 1, 1, 0.8});
 }
 
-void water(Sketch& s, const Box& b, const Look& look) {
+// A band of water with waves on top. "deep" grows the picture by that many pixels above and below the
+// band, centred on it: air above, water below, for water that fills a tub down to its floor.
+void water(Sketch& s, const Box& whole, const Look& look) {
     const double phase = numberOf(look, "phase", 0) * 0.6;
+    const double deep = numberOf(look, "deep", 0);
+    const Box b{whole.x, whole.y + deep, whole.w, whole.h - 2 * deep};
     s.from(b, 0, 0.2);
     const int waves = 8;
     for (int i = 0; i < waves; ++i) {
@@ -850,8 +854,8 @@ void water(Sketch& s, const Box& b, const Look& look) {
                        x0 + (x1 - x0) * 0.7, b.y + b.h * (0.35 + 0.1 * std::cos(i + phase)), x1,
                        b.y + b.h * 0.2);
     }
-    s.to(b, 1, 1);
-    s.to(b, 0, 1);
+    cairo_line_to(s.cr, whole.right(), whole.bottom());
+    cairo_line_to(s.cr, whole.x, whole.bottom());
     cairo_close_path(s.cr);
     s.finish(look.color, false);
     for (int i = 0; i < 5; ++i) {
@@ -1247,33 +1251,79 @@ void path(Sketch& s, const Box& b, const Look& look) {
         s.oval(b.sub(0.5 - 0.1 - y * 0.15, y, 0.2 + y * 0.3, 0.14), lighter(look.color, 0.3), false);
 }
 
-// A bus seen from its side, facing right: windows in a row, a door and two wheels.
+// A bus seen from its side, facing right: windows in a row, a door and two wheels. "bodyOnly" leaves the
+// wheels to turning pictures of their own and takes the body down near the bottom edge, where their
+// middles are.
 void bus(Sketch& s, const Box& b, const Look& look) {
     const Rgba c = look.color;
-    s.rect(b.sub(0.02, 0.12, 0.96, 0.7), c, 0.12);
+    const bool bodyOnly = flagOf(look, "bodyOnly");
+    s.rect(b.sub(0.02, 0.12, 0.96, bodyOnly ? 0.82 : 0.7), c, 0.12);
     s.rect(b.sub(0.02, 0.56, 0.96, 0.06), colorOf(look, "accent", darker(c, 0.8)), 0, false);
     for (double x = 0.06; x < 0.7; x += 0.15) s.rect(b.sub(x, 0.2, 0.12, 0.26), glass, 0.12);
     s.rect(b.sub(0.78, 0.2, 0.16, 0.3), glass, 0.12);
-    s.rect(b.sub(0.66, 0.2, 0.1, 0.58), lighter(c, 0.4), 0.1);
+    s.rect(b.sub(0.66, 0.2, 0.1, bodyOnly ? 0.68 : 0.58), lighter(c, 0.4), 0.1);
     s.circle(b.x + b.w * 0.96, b.y + b.h * 0.68, b.h * 0.04, {1, 0.95, 0.6, 1});
+    if (bodyOnly)
+        return;
     for (double x : {0.2, 0.8}) {
         s.circle(b.x + b.w * x, b.y + b.h * 0.82, b.h * 0.14, {0.2, 0.2, 0.22, 1});
         s.circle(b.x + b.w * x, b.y + b.h * 0.82, b.h * 0.06, metal);
     }
 }
 
+// A slide seen from the front, in two pictures that meet: "part" "top" (the default) is the deck with
+// its rails and the start of the chute, from "deck" (a fraction of the height) to the bottom edge;
+// "bottom" is the chute's run from the top edge out onto the ground at "end". The chute is "from" pixels
+// wide where it starts and "to" where it ends, its middle "at" pixels right of the picture's.
 void slide(Sketch& s, const Box& b, const Look& look) {
+    const bool top = textOf(look, "part") != "bottom";
     const Rgba c = look.color;
-    s.rect(b.sub(0.72, 0.05, 0.05, 0.95), metal, 0.3);
-    s.rect(b.sub(0.9, 0.05, 0.05, 0.95), metal, 0.3);
-    for (double y = 0.15; y < 0.95; y += 0.16) s.rect(b.sub(0.72, y, 0.23, 0.035), metal, 0.3);
-    s.rect(b.sub(0.62, 0.02, 0.36, 0.08), colorOf(look, "accent", {0.3, 0.6, 0.95, 1}), 0.3);
-    s.from(b, 0.68, 0.08);
-    s.curve(b, 0.45, 0.4, 0.3, 0.9, 0.02, 0.92);
-    s.to(b, 0.02, 0.99);
-    s.curve(b, 0.35, 0.99, 0.55, 0.45, 0.74, 0.12);
-    cairo_close_path(s.cr);
-    s.finish(c, true);
+    const double mid = b.x + b.w / 2 + numberOf(look, "at", 0);
+    const double from = numberOf(look, "from", b.w * 0.3) / 2, to = numberOf(look, "to", b.w * 0.6) / 2;
+    const double y0 = b.y + b.h * (top ? numberOf(look, "deck", 0.6) : 0.0);
+    const double y1 = b.y + b.h * (top ? 1.0 : numberOf(look, "end", 0.7));
+    const double post = std::max(4.0, b.w * 0.03);
+    if (top) {
+        // The rails stand on the deck either side of the chute's mouth, joined by a bar.
+        const double railTop = b.y + b.h * 0.06;
+        for (double side : {-1.0, 1.0}) {
+            s.rect({mid + side * (from + post) - post / 2, railTop, post, y0 - railTop + post}, metal, 0.3);
+        }
+        s.rect({mid - from - post * 1.5, railTop, 2 * from + post * 3, post}, metal, 0.3);
+        s.rect({mid - from - post * 1.5, railTop + (y0 - railTop) * 0.45, 2 * from + post * 3, post * 0.8},
+               metal, 0.3);
+    } else {
+        // The legs under the deck stand on the ground beside the chute's run.
+        for (double side : {-1.0, 1.0}) {
+            s.rect({mid + side * (from + post * 2) - post / 2, b.y, post, y1 - b.y}, metal, 0.3);
+        }
+    }
+    // The chute's outline, or a strip of that share of its width along its middle.
+    auto chute = [&](double share) {
+        cairo_move_to(s.cr, mid - from * share, y0);
+        cairo_line_to(s.cr, mid + from * share, y0);
+        cairo_line_to(s.cr, mid + to * share, y1);
+        cairo_line_to(s.cr, mid - to * share, y1);
+        cairo_close_path(s.cr);
+    };
+    chute(1);
+    s.finish(c, false);
+    const Rgba rim = darker(c, 0.75);
+    for (double side : {-1.0, 1.0}) {
+        cairo_move_to(s.cr, mid + side * from, y0);
+        cairo_line_to(s.cr, mid + side * to, y1);
+        s.set(rim);
+        cairo_set_line_width(s.cr, post * 1.5);
+        cairo_stroke(s.cr);
+    }
+    chute(0.2);
+    s.finish(lighter(c, 0.3), false);
+    if (top) {
+        s.rect({mid - from - post * 2, y0 - post, 2 * from + post * 4, post * 2},
+               colorOf(look, "accent", {0.3, 0.6, 0.95, 1}), 0.3);
+    } else {
+        s.rect({mid - to - post, y1 - post, 2 * to + post * 2, post * 3}, rim, 0.4);
+    }
 }
 
 void swing(Sketch& s, const Box& b, const Look& look) {
@@ -1321,8 +1371,10 @@ void shape(Sketch& s, const Box& b, const Look& look) {
     }
 }
 
+// A board across the middle of the picture; "bar" is its thickness in pixels.
 void plank(Sketch& s, const Box& b, const Look& look) {
-    s.rect(b.sub(0.0, 0.2, 1, 0.6), look.color, 0.4);
+    const double bar = std::min(b.h, numberOf(look, "bar", b.h * 0.6));
+    s.rect({b.x, b.y + (b.h - bar) / 2, b.w, bar}, look.color, 0.4);
 }
 
 void springHorse(Sketch& s, const Box& b, const Look& look) {
