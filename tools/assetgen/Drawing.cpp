@@ -243,8 +243,12 @@ Bytes encodePng(cairo_surface_t* surface, const Words& drawn) {
     Bytes out;
     cairo_surface_write_to_png_stream(surface, appendBytes, &out);
     // iTXt: keyword, NUL, no compression, method 0, empty language tag and translated keyword, UTF-8 text.
-    Bytes chunk = {'i', 'T', 'X', 't'};
-    chunk.insert(chunk.end(), wordsKey, wordsKey + std::char_traits<char>::length(wordsKey));
+    const size_t keyLength = std::char_traits<char>::length(wordsKey);
+    // Room for it all first: GCC 12 at -O2 otherwise sees the inserts overflow the four-byte start.
+    Bytes chunk;
+    chunk.reserve(4 + keyLength + 5 + 64 * drawn.size());
+    chunk.insert(chunk.end(), {'i', 'T', 'X', 't'});
+    chunk.insert(chunk.end(), wordsKey, wordsKey + keyLength);
     chunk.insert(chunk.end(), {0, 0, 0, 0, 0});
     for (size_t i = 0; i < drawn.size(); ++i) {
         if (i > 0)
