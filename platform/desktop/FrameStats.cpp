@@ -29,16 +29,33 @@ nlohmann::ordered_json spread(std::vector<float> samples) {
 
 }  // namespace
 
-void FrameStats::addFrame(double milliseconds) {
+void FrameStats::addUpdate(double milliseconds, bool buildsScene) {
+    const auto sample = static_cast<float>(milliseconds);
+    m_updates.push_back(sample);
+    (buildsScene ? m_sceneUpdates : m_steadyUpdates).push_back(sample);
+}
+
+void FrameStats::addFrame(double milliseconds, bool buildsScene) {
+    const bool slow = milliseconds > slowFrameMs;
     ++m_frames;
-    m_slowFrames += milliseconds > slowFrameMs ? 1 : 0;
+    m_sceneFrames += buildsScene ? 1 : 0;
+    m_slowFrames += slow ? 1 : 0;
+    m_steadySlowFrames += slow && !buildsScene ? 1 : 0;
     m_frozenFrames += milliseconds > frozenFrameMs ? 1 : 0;
 }
 
 std::string FrameStats::toJson() const {
     const nlohmann::ordered_json stats = {
-        {"frames", m_frames},        {"drawnFrames", m_draws.size()}, {"updateMs", spread(m_updates)},
-        {"drawMs", spread(m_draws)}, {"slowFrames", m_slowFrames},    {"frozenFrames", m_frozenFrames},
+        {"frames", m_frames},
+        {"drawnFrames", m_draws.size()},
+        {"updateMs", spread(m_updates)},
+        {"drawMs", spread(m_draws)},
+        {"slowFrames", m_slowFrames},
+        {"frozenFrames", m_frozenFrames},
+        {"sceneFrames", m_sceneFrames},
+        {"sceneUpdateMs", spread(m_sceneUpdates)},
+        {"steadyUpdateMs", spread(m_steadyUpdates)},
+        {"steadySlowFrames", m_steadySlowFrames},
     };
     return stats.dump();
 }

@@ -6,7 +6,8 @@
 namespace desktop {
 
 /// How long a run's frames took: the update of every frame, the drawing of those that were drawn (a shot
-/// draws one too), and the whole work of each frame, from which slow and frozen frames are counted.
+/// draws one too), and the whole work of each frame, from which slow and frozen frames are counted. Frames
+/// that build a scene (load its pictures and skeletons) are also counted apart from the steady ones.
 class FrameStats {
 public:
     /// A frame longer than this misses 60 frames a second.
@@ -14,20 +15,27 @@ public:
     /// A frame longer than this looks to the player as if the game had stopped.
     static constexpr double frozenFrameMs = 700.0;
 
-    void addUpdate(double milliseconds) { m_updates.push_back(static_cast<float>(milliseconds)); }
+    /// One frame's update; `buildsScene` when a scene was constructed during it.
+    void addUpdate(double milliseconds, bool buildsScene);
     void addDraw(double milliseconds) { m_draws.push_back(static_cast<float>(milliseconds)); }
     /// One frame's whole work (input, script, update, drawing; not the wait for the next frame).
-    void addFrame(double milliseconds);
+    void addFrame(double milliseconds, bool buildsScene);
 
     /// One JSON object: "frames", "drawnFrames", "updateMs" and "drawMs" (each "median", "p95", "p99",
-    /// "max"), "slowFrames" and "frozenFrames".
+    /// "max"), "slowFrames" and "frozenFrames"; then "sceneFrames" (frames that built a scene),
+    /// "sceneUpdateMs" (their updates), "steadyUpdateMs" (the updates of all other frames) and
+    /// "steadySlowFrames" (slow frames that built no scene).
     std::string toJson() const;
 
 private:
     std::vector<float> m_updates;
+    std::vector<float> m_sceneUpdates;
+    std::vector<float> m_steadyUpdates;
     std::vector<float> m_draws;
     std::size_t m_frames = 0;
+    std::size_t m_sceneFrames = 0;
     std::size_t m_slowFrames = 0;
+    std::size_t m_steadySlowFrames = 0;
     std::size_t m_frozenFrames = 0;
 };
 

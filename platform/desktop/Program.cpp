@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -152,6 +153,8 @@ int Program::run() {
     int exitCode = 0;
     while (g_stopSignal == 0) {
         const Uint64 workStart = SDL_GetPerformanceCounter();
+        // Input (a tap may push a scene) and the script count towards the frame's building too.
+        m_scenesAtFrameStart = engine::Scene::getConstructedCount();
         if (m_display->isWindow() && !pollWindow()) {
             break;
         }
@@ -175,7 +178,7 @@ int Program::run() {
             break;
         }
         if (m_stats) {
-            m_stats->addFrame(millisecondsSince(workStart));
+            m_stats->addFrame(millisecondsSince(workStart), buildsScene());
         }
         if (m_display->isWindow()) {
             // Pace the window at the frame's length; headless runs go as fast as they can.
@@ -231,13 +234,17 @@ void Program::step(float dt) {
     director->mainLoop(dt, false);
     ++m_frames;
     if (m_stats) {
-        m_stats->addUpdate(millisecondsSince(updateStart));
+        m_stats->addUpdate(millisecondsSince(updateStart), buildsScene());
     }
     if (drawsThisFrame()) {
         drawFrame();
     }
     m_gameTime += dt;
     noteRunningScene();
+}
+
+bool Program::buildsScene() const {
+    return engine::Scene::getConstructedCount() != m_scenesAtFrameStart;
 }
 
 void Program::drawFrame() {

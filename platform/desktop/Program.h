@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -57,6 +58,8 @@ private:
     void tearDown();
     void step(float dt);
     bool drawsThisFrame() const;
+    /// Whether a scene was constructed since this frame's work began.
+    bool buildsScene() const;
     void drawFrame();
     void noteRunningScene();
     /// False (and says why) when the trace could not be written: the run then stops with a failure.
@@ -81,6 +84,7 @@ private:
     engine::Scene* m_lastScene = nullptr;  ///< retained, so its address cannot come back as a new scene
     double m_gameTime = 0.0;
     unsigned long long m_frames = 0;
+    std::uint64_t m_scenesAtFrameStart = 0;  ///< scenes constructed before this frame's work began
     bool m_inBackground = false;
     bool m_fingerDown = false;
     bool m_sdlStarted = false;

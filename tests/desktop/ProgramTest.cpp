@@ -469,6 +469,23 @@ TEST_F(ProgramTest, ASceneEventComesAtOnceAfterAPlainChangeAndAtTheEndOfATransit
     }
 }
 
+TEST_F(ProgramTest, TheStatisticsTellTheFramesThatBuildAScene) {
+    statsPath = (folder / "stats.json").string();
+    // The push builds a scene and the fade two (the transition and its scene) in one frame; the pop none.
+    const RunResult run = play(
+        "wait 0.1\ncallback navigate push\nwait 0.1\ncallback navigate pop\nwait 0.1\n"
+        "callback navigate fade\nwait 1\n",
+        [] { new NavigatingApplication(); });
+    ASSERT_EQ(run.exitCode, 0);
+    const nlohmann::json stats = nlohmann::json::parse(std::ifstream(statsPath));
+    EXPECT_EQ(stats["sceneFrames"], 2);
+    for (const char* part : {"sceneUpdateMs", "steadyUpdateMs"}) {
+        EXPECT_LE(stats[part]["max"].get<double>(), stats["updateMs"]["max"].get<double>()) << part;
+        EXPECT_GT(stats[part]["max"].get<double>(), 0.0) << part;
+    }
+    EXPECT_LE(stats["steadySlowFrames"].get<int>(), stats["slowFrames"].get<int>());
+}
+
 // Pushes SDL events from the host's thread, as the window system would deliver them.
 void pushEvents(const std::string& what) {
     auto window = [](Uint8 change) {

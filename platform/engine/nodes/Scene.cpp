@@ -4,7 +4,14 @@
 
 namespace engine {
 
+namespace {
+
+std::uint64_t g_constructedScenes = 0;
+
+}  // namespace
+
 Scene::Scene() {
+    ++g_constructedScenes;
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
 }
@@ -17,6 +24,10 @@ Scene* Scene::create() {
     }
     scene->autorelease();
     return scene;
+}
+
+std::uint64_t Scene::getConstructedCount() {
+    return g_constructedScenes;
 }
 
 bool Scene::init() {

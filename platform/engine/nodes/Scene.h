@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/nodes/Node.h"
 
 namespace engine {
@@ -10,6 +12,10 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+
+    /// How many scenes (transitions included) this process has constructed; a frame that raises it is a
+    /// frame that built a scene.
+    static std::uint64_t getConstructedCount();
 
 protected:
     Scene();
