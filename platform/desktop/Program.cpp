@@ -29,6 +29,7 @@
 #include "engine/services/MessageBox.h"
 #include "engine/services/Random.h"
 #include "engine/services/RecordingAudio.h"
+#include "engine/services/UserDefault.h"
 #include "host/DesktopHost.h"
 #include "host/MainThreadQueue.h"
 #include "host/NativeCallbacks.h"
@@ -400,6 +401,8 @@ void Program::tearDown() {
     engine::Director::destroyInstance();
     // The application object lives as long as the process; the program's end is that.
     delete engine::Application::getInstance();
+    // The settings' last writes land before the run ends, and a failure is still traced.
+    engine::UserDefault::destroyInstance();
     host::MainThreadQueue::shared().clear();
     host::Bridge::set(nullptr);
     m_host.reset();

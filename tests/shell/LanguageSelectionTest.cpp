@@ -140,7 +140,8 @@ TEST(LanguagePicker, EachButtonStoresItsLanguageAndRestartsAtTheMainScreen) {
 TEST(LanguagePicker, TheChoiceIsWrittenToTheStoreFileBeforeTheScreenChanges) {
     Picker p("de");
     p.game.tap(at(button(8)));
-    // A fresh read of the file, as a crash right after the tap would leave it.
+    // A fresh read of the file, as a crash once the tap's writes have landed would leave it.
+    ASSERT_TRUE(p.game.store().waitForWrites());
     const auto stored = engine::UserDefault::decode(fileContents(engine::UserDefault::getFilePath()));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->at("MyMultiLanguageID"), engine::UserDefault::Value(2));
@@ -176,6 +177,7 @@ TEST(LanguagePicker, TheNextLaunchStartsInTheChosenLanguage) {
             Picker p(c.deviceNow);
             p.game.tap(at(button(c.button)));
             p.game.advance(0.4);
+            ASSERT_TRUE(p.game.store().waitForWrites());
             storeFile = fileContents(engine::UserDefault::getFilePath());
         }
         harness::GameHarness next(harness::GameBoot{.language = c.deviceNext});

@@ -28,6 +28,14 @@ void logLine(const std::string& text) {
     log(LogLevel::Error, "UserDefault", "%s", text.c_str());
 }
 
+// The writer's thread only collects its failures; they are logged here, on the game's thread.
+bool logFailures(const std::vector<std::string>& failures) {
+    for (const std::string& failure : failures) {
+        logLine(failure);
+    }
+    return failures.empty();
+}
+
 uint64_t fnv1a(std::string_view bytes) {
     uint64_t hash = 1469598103934665603ull;
     for (unsigned char byte : bytes) {
@@ -86,7 +94,7 @@ private:
 
 }  // namespace
 
-UserDefault::UserDefault(std::string path) : m_path(std::move(path)) {}
+UserDefault::UserDefault(std::string path) : m_path(std::move(path)), m_writer(m_path) {}
 
 UserDefault* UserDefault::getInstance() {
     auto& slot = instanceSlot();
@@ -98,7 +106,10 @@ UserDefault* UserDefault::getInstance() {
 }
 
 void UserDefault::destroyInstance() {
-    instanceSlot().reset();
+    if (auto& slot = instanceSlot()) {
+        slot->waitForWrites();
+        slot.reset();
+    }
 }
 
 std::string UserDefault::getFilePath() {
@@ -152,15 +163,16 @@ bool UserDefault::flush() {
         // Said once at launch: the store that could not be read stays as it is.
         return false;
     }
-    std::string error;
-    if (!writeFileAtomically(m_path, encode(m_entries), &error)) {
-        logLine(error);
-        return false;
-    }
+    logFailures(m_writer.takeFailures());
+    m_writer.write(encode(m_entries));
     if (m_flushObserver) {
         m_flushObserver(m_entries);
     }
     return true;
+}
+
+bool UserDefault::waitForWrites() {
+    return logFailures(m_writer.finish());
 }
 
 void UserDefault::load() {

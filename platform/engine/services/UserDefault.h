@@ -6,14 +6,18 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include "engine/services/BackgroundFileWriter.h"
 
 namespace engine {
 
 /// The settings store: bool, int, float and text values by key, kept in one file of the writable folder.
 ///
 /// An absent key (or one written with another type) reads as the default: false, 0, 0.0 or the empty text.
-/// Keys and text values may hold any bytes. `flush` writes the whole store to a temporary file, syncs it
-/// and renames it over the old one, so a crash at any moment leaves either the old or the new store.
+/// Keys and text values may hold any bytes. `flush` hands the whole store to a writer thread, which writes
+/// it to a temporary file, syncs it and renames it over the old one: the game never waits on the disk, and
+/// a crash at any moment leaves a whole store, the one of some flush or the one that was there.
 /// A store file that was read but does not decode is kept aside as "UserDefault.dat.broken" (or
 /// ".broken.N"), logged, and the store starts empty. One that cannot be read at all (permissions, an I/O
 /// error) is left as it is: the store runs on defaults, logs that once and does not save over it.
@@ -27,7 +31,8 @@ public:
 
     /// The process-wide store, read from the writable folder on first use.
     static UserDefault* getInstance();
-    /// Drops the process-wide store unflushed; the next `getInstance` reads the file again (a restart).
+    /// Drops the process-wide store once its flushes are written (what was not flushed is lost); the next
+    /// `getInstance` reads the file again (a restart).
     static void destroyInstance();
     /// Where the store lives: the writable folder followed by "UserDefault.dat".
     static std::string getFilePath();
@@ -42,10 +47,12 @@ public:
     void setFloatForKey(const std::string& key, float value);
     void setStringForKey(const std::string& key, const std::string& value);
 
-    /// Writes the whole store; false (and a log line) when the file could not be replaced, and false
-    /// without writing when the file there could not be read at launch.
+    /// Hands the whole store to the writer and returns at once; false without writing when the file there
+    /// could not be read at launch. A write that fails is logged, with the next flush or wait.
     bool flush();
-    /// Told the entries of every flush that replaced the file, in order (tests follow the writes with it).
+    /// Waits until every flush so far is on disk; false (and a log line each) when a write failed.
+    bool waitForWrites();
+    /// Told the entries of every flush as it is handed over, in order (tests follow the writes with it).
     void setFlushObserver(std::function<void(const Entries&)> observer) {
         m_flushObserver = std::move(observer);
     }
@@ -68,6 +75,7 @@ private:
     Entries m_entries;
     bool m_unreadable = false;  ///< the file there could not be read; it is left untouched
     std::function<void(const Entries&)> m_flushObserver;
+    BackgroundFileWriter m_writer;
 };
 
 }  // namespace engine

@@ -144,6 +144,45 @@ TEST_F(UserDefaultTest, AStoreThatCannotBeReadIsLeftAsItIsAndTheRunGoesOnDefault
     }
 }
 
+TEST_F(UserDefaultTest, FlushesLandInTheirOrderAndTheNewestIsOnDiskOnceWritten) {
+    auto* store = UserDefault::getInstance();
+    std::vector<int> observed;
+    store->setFlushObserver([&observed](const UserDefault::Entries& entries) {
+        observed.push_back(std::get<int>(entries.at("n")));
+    });
+    for (int n = 0; n < 200; ++n) {
+        store->setIntegerForKey("n", n);
+        ASSERT_TRUE(store->flush());
+        // Whatever the writer has reached, the file is a whole store of some flush.
+        if (const auto entries = UserDefault::decode(storeBytes())) {
+            EXPECT_LE(std::get<int>(entries->at("n")), n);
+        }
+    }
+    ASSERT_TRUE(store->waitForWrites());
+    EXPECT_EQ(UserDefault::decode(storeBytes())->at("n"), UserDefault::Value(199));
+    EXPECT_EQ(observed.size(), 200u);
+    EXPECT_EQ(observed.back(), 199);
+}
+
+TEST_F(UserDefaultTest, AWriteThatFailsIsLoggedOnTheGamesThreadAndTheWaitSaysSo) {
+    auto* store = UserDefault::getInstance();
+    std::filesystem::remove_all(data.path());
+    LogCapture log;
+    store->setIntegerForKey("SpineIndex", 2);
+    EXPECT_TRUE(store->flush());
+    EXPECT_FALSE(store->waitForWrites());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].tag, "UserDefault");
+    EXPECT_NE(log.lines()[0].text.find(UserDefault::getFilePath()), std::string::npos) << log.lines()[0].text;
+
+    // Said once; the next save, with the folder back, lands.
+    std::filesystem::create_directories(data.path());
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(store->waitForWrites());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(restart()->getIntegerForKey("SpineIndex"), 2);
+}
+
 TEST_F(UserDefaultTest, TwoProgramsSavingIntoOneFolderLoseNoSaveAndTheLastWholeWriteWins) {
     constexpr int flushes = 150;
     std::vector<pid_t> writers;
@@ -158,6 +197,7 @@ TEST_F(UserDefaultTest, TwoProgramsSavingIntoOneFolderLoseNoSaveAndTheLastWholeW
                 store->setStringForKey("payload", std::string(size_t(1000 + i), char('a' + writer)));
                 failed += store->flush() ? 0 : 1;
             }
+            failed += store->waitForWrites() ? 0 : 1;
             ::_exit(std::min(failed, 100));
         }
         writers.push_back(child);
