@@ -1,119 +1,420 @@
 #include "skeleton/JsonTree.h"
 
-#include <nlohmann/json.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace skeleton {
 
-// Builds the tree from parse events: a stack of open containers with their last child, each new value
-// linked after it.
-struct JsonTreeBuilder final : nlohmann::json_sax<nlohmann::json> {
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `s` (at least one byte there), 0 if it is
+// not one: no overlong forms, no surrogates, nothing past U+10FFFF.
+std::size_t utf8Length(std::string_view s) {
+    const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char first = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (first >= 0xC2 && first <= 0xDF) {
+        length = 2;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3;
+        low = first == 0xE0 ? 0xA0 : 0x80;
+        high = first == 0xED ? 0x9F : 0xBF;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4;
+        low = first == 0xF0 ? 0x90 : 0x80;
+        high = first == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (s.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+}  // namespace
+
+// Reads the text into the tree in one pass (RFC 8259 JSON): each value is appended to the nodes and linked
+// after the last child of its container; strings and keys are unescaped into one character buffer.
+class JsonTreeBuilder {
+public:
     using Node = JsonTree::Node;
     using Span = JsonTree::Span;
     using Type = JsonValue::Type;
     static constexpr std::size_t maxDepth = 256;
 
-    explicit JsonTreeBuilder(JsonTree& tree)
-        : nodes(tree.m_nodes), chars(tree.m_chars), error(tree.m_error) {}
+    JsonTreeBuilder(JsonTree& tree, std::string_view text)
+        : nodes(tree.m_nodes), chars(tree.m_chars), error(tree.m_error), text(text) {}
 
-    Span keep(const string_t& value) {
-        const Span span{static_cast<std::uint32_t>(chars.size()), static_cast<std::uint32_t>(value.size())};
-        chars.append(value);
-        return span;
-    }
-
-    Node& add(Type type) {
-        const auto index = static_cast<std::uint32_t>(nodes.size());
-        Node& node = nodes.emplace_back();
-        node.type = type;
-        if (!open.empty()) {
-            Open& parent = open.back();
-            Node& container = nodes[parent.index];
-            if (container.type == Type::Object) {
-                node.key = pendingKey;
-            }
-            if (parent.lastChild == JsonTree::none) {
-                container.firstChild = index;
-            } else {
-                nodes[parent.lastChild].next = index;
-            }
-            parent.lastChild = index;
-            ++container.count;
+    bool parseDocument() {
+        skipSpace();
+        if (at == text.size()) {
+            return fail("the document is empty");
         }
-        return node;
-    }
-
-    // Readers walk the tree recursively, so a hostile depth is refused here.
-    bool openContainer(Type type) {
-        if (open.size() >= maxDepth) {
-            error = "nested too deeply (more than " + std::to_string(maxDepth) + " levels)";
+        if (!parseValue(JsonTree::none, Span{0, 0}, 0)) {
             return false;
         }
-        add(type);
-        open.push_back({static_cast<std::uint32_t>(nodes.size() - 1), JsonTree::none});
-        return true;
+        skipSpace();
+        return at == text.size() || fail("unexpected text after the document");
     }
 
-    bool null() override {
-        add(Type::Null);
-        return true;
-    }
-    bool boolean(bool value) override {
-        add(Type::Bool).number = value ? 1.0 : 0.0;
-        return true;
-    }
-    bool number_integer(number_integer_t value) override {
-        Node& node = add(Type::Number);
-        node.number = static_cast<double>(value);
-        node.integer = true;
-        return true;
-    }
-    bool number_unsigned(number_unsigned_t value) override {
-        Node& node = add(Type::Number);
-        node.number = static_cast<double>(value);
-        node.integer = true;
-        return true;
-    }
-    bool number_float(number_float_t value, const string_t&) override {
-        add(Type::Number).number = value;
-        return true;
-    }
-    bool string(string_t& value) override {
-        const Span text = keep(value);
-        add(Type::String).text = text;
-        return true;
-    }
-    bool binary(binary_t&) override {
-        add(Type::Null);
-        return true;
-    }
-    bool start_object(std::size_t) override { return openContainer(Type::Object); }
-    bool key(string_t& value) override {
-        pendingKey = keep(value);
-        return true;
-    }
-    bool end_object() override {
-        open.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) override { return openContainer(Type::Array); }
-    bool end_array() override {
-        open.pop_back();
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        error = e.what();
+private:
+    bool fail(const char* what) {
+        if (error.empty()) {
+            error = "syntax error at byte " + std::to_string(at) + ": " + what;
+        }
         return false;
     }
 
-    struct Open {
-        std::uint32_t index;
-        std::uint32_t lastChild;
-    };
+    void skipSpace() {
+        while (at < text.size() && isSpace(text[at])) {
+            ++at;
+        }
+    }
+
+    // Appends a node under `parent` (none for the root), after `previous` (its last child so far).
+    std::uint32_t add(Type type, std::uint32_t parent, std::uint32_t& previous, Span key) {
+        const auto index = static_cast<std::uint32_t>(nodes.size());
+        Node& node = nodes.emplace_back();
+        node.type = type;
+        node.key = key;
+        if (parent != JsonTree::none) {
+            if (previous == JsonTree::none) {
+                nodes[parent].firstChild = index;
+            } else {
+                nodes[previous].next = index;
+            }
+            previous = index;
+            ++nodes[parent].count;
+        }
+        return index;
+    }
+
+    bool parseValue(std::uint32_t parent, Span key, std::size_t depth) {
+        std::uint32_t previous = parent == JsonTree::none ? JsonTree::none : lastChild.back();
+        const bool ok = parseValueAfter(parent, previous, key, depth);
+        if (parent != JsonTree::none) {
+            lastChild.back() = previous;
+        }
+        return ok;
+    }
+
+    bool parseValueAfter(std::uint32_t parent, std::uint32_t& previous, Span key, std::size_t depth) {
+        if (at == text.size()) {
+            return fail("unexpected end of the document");
+        }
+        switch (text[at]) {
+            case '{':
+            case '[':
+                return parseContainer(parent, previous, key, depth);
+            case '"': {
+                Span value{};
+                if (!parseString(value)) {
+                    return false;
+                }
+                nodes[add(Type::String, parent, previous, key)].text = value;
+                return true;
+            }
+            case 't':
+                return parseWord("true", Type::Bool, 1.0, parent, previous, key);
+            case 'f':
+                return parseWord("false", Type::Bool, 0.0, parent, previous, key);
+            case 'n':
+                return parseWord("null", Type::Null, 0.0, parent, previous, key);
+            default:
+                return parseNumber(parent, previous, key);
+        }
+    }
+
+    bool parseWord(const char* word, Type type, double value, std::uint32_t parent, std::uint32_t& previous,
+                   Span key) {
+        const std::size_t length = std::strlen(word);
+        if (text.substr(at, length) != word) {
+            return fail("unexpected character");
+        }
+        at += length;
+        nodes[add(type, parent, previous, key)].number = value;
+        return true;
+    }
+
+    bool parseNumber(std::uint32_t parent, std::uint32_t& previous, Span key) {
+        const std::size_t start = at;
+        bool integer = true;
+        if (at < text.size() && text[at] == '-') {
+            ++at;
+        }
+        if (at < text.size() && text[at] == '0') {
+            ++at;
+        } else if (at < text.size() && isDigit(text[at])) {
+            while (at < text.size() && isDigit(text[at])) {
+                ++at;
+            }
+        } else {
+            return fail("unexpected character");
+        }
+        if (at < text.size() && text[at] == '.') {
+            integer = false;
+            ++at;
+            if (at == text.size() || !isDigit(text[at])) {
+                return fail("a number needs digits after its point");
+            }
+            while (at < text.size() && isDigit(text[at])) {
+                ++at;
+            }
+        }
+        if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+            integer = false;
+            ++at;
+            if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+                ++at;
+            }
+            if (at == text.size() || !isDigit(text[at])) {
+                return fail("a number needs digits in its exponent");
+            }
+            while (at < text.size() && isDigit(text[at])) {
+                ++at;
+            }
+        }
+        const char* first = text.data() + start;
+        const char* last = text.data() + at;
+        Node& node = nodes[add(Type::Number, parent, previous, key)];
+        // Whole numbers that fit 64 bits are integers; larger ones, like any other, are read as a double.
+        if (integer) {
+            long long whole = 0;
+            unsigned long long positive = 0;
+            if (std::from_chars(first, last, whole).ec == std::errc()) {
+                node.number = static_cast<double>(whole);
+                node.integer = true;
+                return true;
+            }
+            if (std::from_chars(first, last, positive).ec == std::errc()) {
+                node.number = static_cast<double>(positive);
+                node.integer = true;
+                return true;
+            }
+        }
+        double value = 0.0;
+        if (std::from_chars(first, last, value).ec == std::errc::result_out_of_range) {
+            // Too small rounds to zero as strtod does; too large for a double is refused.
+            value = std::strtod(std::string(first, last).c_str(), nullptr);
+            if (std::isinf(value)) {
+                return fail("a number too large");
+            }
+        }
+        node.number = value;
+        return true;
+    }
+
+    bool parseHex4(std::uint32_t& code) {
+        if (text.size() - at < 4) {
+            return fail("unexpected end of the document");
+        }
+        code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexDigit(text[at++]);
+            if (digit < 0) {
+                return fail("\\u needs four hexadecimal digits");
+            }
+            code = code * 16 + static_cast<std::uint32_t>(digit);
+        }
+        return true;
+    }
+
+    // The string at `at` (its opening quote), unescaped into the character buffer.
+    bool parseString(Span& span) {
+        ++at;
+        span.offset = static_cast<std::uint32_t>(chars.size());
+        for (;;) {
+            // Plain characters are copied a stretch at a time.
+            std::size_t run = at;
+            while (run < text.size() && text[run] != '"' && text[run] != '\\' &&
+                   static_cast<unsigned char>(text[run]) >= 0x20 &&
+                   static_cast<unsigned char>(text[run]) < 0x80) {
+                ++run;
+            }
+            chars.append(text.data() + at, run - at);
+            at = run;
+            if (at == text.size()) {
+                return fail("a string is not closed");
+            }
+            const char c = text[at];
+            if (c == '"') {
+                ++at;
+                break;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) {
+                return fail("a control character in a string");
+            }
+            if (c != '\\') {
+                const std::size_t length = utf8Length(text.substr(at));
+                if (length == 0) {
+                    return fail("a string that is not UTF-8");
+                }
+                chars.append(text.data() + at, length);
+                at += length;
+                continue;
+            }
+            ++at;
+            if (at == text.size()) {
+                return fail("a string is not closed");
+            }
+            switch (text[at++]) {
+                case '"':
+                    chars.push_back('"');
+                    break;
+                case '\\':
+                    chars.push_back('\\');
+                    break;
+                case '/':
+                    chars.push_back('/');
+                    break;
+                case 'b':
+                    chars.push_back('\b');
+                    break;
+                case 'f':
+                    chars.push_back('\f');
+                    break;
+                case 'n':
+                    chars.push_back('\n');
+                    break;
+                case 'r':
+                    chars.push_back('\r');
+                    break;
+                case 't':
+                    chars.push_back('\t');
+                    break;
+                case 'u': {
+                    std::uint32_t code = 0;
+                    if (!parseHex4(code)) {
+                        return false;
+                    }
+                    if (code >= 0xDC00 && code <= 0xDFFF) {
+                        return fail("a lone low surrogate");
+                    }
+                    if (code >= 0xD800 && code <= 0xDBFF) {
+                        if (text.substr(at, 2) != "\\u") {
+                            return fail("a high surrogate without its low one");
+                        }
+                        at += 2;
+                        std::uint32_t low = 0;
+                        if (!parseHex4(low)) {
+                            return false;
+                        }
+                        if (low < 0xDC00 || low > 0xDFFF) {
+                            return fail("a high surrogate without its low one");
+                        }
+                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    appendUtf8(chars, code);
+                    break;
+                }
+                default:
+                    return fail("an unknown escape in a string");
+            }
+        }
+        const std::size_t length = chars.size() - span.offset;
+        if (length >= JsonTree::none) {
+            return fail("a string too long");
+        }
+        span.length = static_cast<std::uint32_t>(length);
+        return true;
+    }
+
+    // Readers walk the tree recursively, so a hostile depth is refused here.
+    bool parseContainer(std::uint32_t parent, std::uint32_t& previous, Span key, std::size_t depth) {
+        if (depth >= maxDepth) {
+            error = "nested too deeply (more than " + std::to_string(maxDepth) + " levels)";
+            return false;
+        }
+        const bool object = text[at] == '{';
+        const char close = object ? '}' : ']';
+        const std::uint32_t self = add(object ? Type::Object : Type::Array, parent, previous, key);
+        ++at;
+        lastChild.push_back(JsonTree::none);
+        skipSpace();
+        if (at < text.size() && text[at] == close) {
+            ++at;
+            lastChild.pop_back();
+            return true;
+        }
+        for (;;) {
+            Span memberKey{0, 0};
+            if (object) {
+                if (at == text.size() || text[at] != '"') {
+                    return fail("an object member needs a key in quotes");
+                }
+                if (!parseString(memberKey)) {
+                    return false;
+                }
+                skipSpace();
+                if (at == text.size() || text[at] != ':') {
+                    return fail("a key needs a colon after it");
+                }
+                ++at;
+                skipSpace();
+            }
+            if (!parseValue(self, memberKey, depth + 1)) {
+                return false;
+            }
+            skipSpace();
+            if (at < text.size() && text[at] == ',') {
+                ++at;
+                skipSpace();
+                continue;
+            }
+            if (at < text.size() && text[at] == close) {
+                ++at;
+                lastChild.pop_back();
+                return true;
+            }
+            return fail(object ? "an object needs a comma or a closing brace"
+                               : "an array needs a comma or a closing bracket");
+        }
+    }
+
     std::vector<Node>& nodes;
     std::string& chars;
     std::string& error;
-    std::vector<Open> open;
-    Span pendingKey{0, 0};
+    std::string_view text;
+    std::size_t at = 0;
+    std::vector<std::uint32_t> lastChild;  ///< of each open container
 };
 
 JsonTree::JsonTree(std::string_view text) {
@@ -123,19 +424,23 @@ JsonTree::JsonTree(std::string_view text) {
     }
     m_nodes.reserve(text.size() / 6);
     m_chars.reserve(text.size() / 4);
-    JsonTreeBuilder builder(*this);
-    bool ok = false;
-    try {
-        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
-    } catch (const std::exception& e) {
-        m_error = e.what();
-    }
-    if (!ok || m_nodes.empty()) {
-        if (m_error.empty()) {
-            m_error = "empty document";
-        }
+    JsonTreeBuilder builder(*this, text);
+    if (!builder.parseDocument()) {
         m_nodes.clear();
     }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
 }
 
 JsonValue JsonTree::root() const {

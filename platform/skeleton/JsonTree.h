@@ -65,8 +65,8 @@ private:
     std::uint32_t m_index = 0;
 };
 
-/// JSON text parsed into a compact tree that keeps objects in file order. Parsing goes through
-/// nlohmann-json's event interface, so no general-purpose document is built on the way.
+/// JSON text (RFC 8259, UTF-8) parsed in one pass into a compact tree that keeps objects in file order; no
+/// general-purpose document is built on the way.
 class JsonTree {
 public:
     /// Parses the text; on failure `root()` is absent and `error()` says why. Containers nested more than
@@ -78,7 +78,7 @@ public:
 
 private:
     friend class JsonValue;
-    friend struct JsonTreeBuilder;
+    friend class JsonTreeBuilder;
     static constexpr std::uint32_t none = 0xffffffffu;
 
     // A stretch of `m_chars`.
@@ -107,6 +107,9 @@ private:
     std::string m_chars;
     std::string m_error;
 };
+
+/// The value of a hexadecimal digit (either case), -1 for any other character.
+int hexDigit(char c);
 
 // The accessors the reader calls for every value, inline.
 inline JsonValue::Type JsonValue::type() const {

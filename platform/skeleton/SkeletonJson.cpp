@@ -98,19 +98,6 @@ void requireObject(const Json& j, const std::string& where) {
     }
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // "rrggbbaa" or "rrggbb"; the missing alpha is 1.
 Color parseColor(const std::string& hex, const std::string& where) {
     if (hex.size() != 8 && hex.size() != 6) {
