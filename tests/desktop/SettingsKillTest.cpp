@@ -103,11 +103,13 @@ TEST(SettingsKill, AKilledProgramLeavesTheOldOrTheNewStoreEveryTime) {
         const auto found = entries->find("Scale_Ratio");
         const std::optional<float> now =
             found == entries->end() ? std::nullopt : std::optional<float>(std::get<float>(found->second));
-        // The launch saves 1.0 first; then each logged scale is saved right after its line.
+        // The launch saves 1.0 first; then each logged scale is saved right after its line. The store's
+        // own thread writes the newest save it was handed, so a kill leaves what the store held before,
+        // the launch's 1.0 or one of the scales saved so far.
         std::vector<std::optional<float>> expected = {before, 1.0f};
         const std::vector<float> scales = savedScales(traceArg);
         if (!scales.empty()) {
-            expected = {scales.size() > 1 ? scales[scales.size() - 2] : 1.0f, scales.back()};
+            expected.insert(expected.end(), scales.begin(), scales.end());
             ++cutDuringWrites;
         }
         EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
