@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace desktop {
@@ -16,6 +17,11 @@ const char* nonEmptyEnv(const char* name) {
 bool readWholeNumber(const std::string& text, unsigned& number) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool readSeconds(const std::string& text, double& seconds) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    return ec == std::errc() && end == text.data() + text.size() && seconds >= 0.0 && std::isfinite(seconds);
 }
 
 }  // namespace
@@ -41,7 +47,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                                                     : nullptr;
         const bool isSeed = arg == "--seed";
         const bool isDrawEvery = arg == "--draw-every";
-        if (target == nullptr && !isSeed && !isDrawEvery) {
+        const bool isDrawFrom = arg == "--draw-from";
+        if (target == nullptr && !isSeed && !isDrawEvery && !isDrawFrom) {
             result.error = "unknown option \"" + arg + "\"";
             return result;
         }
@@ -64,6 +71,11 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                 result.error = "--draw-every needs a whole number of frames from 1, not \"" + value + "\"";
                 return result;
             }
+        } else if (isDrawFrom) {
+            if (!readSeconds(value, options.drawFrom)) {
+                result.error = "--draw-from needs game seconds from 0, not \"" + value + "\"";
+                return result;
+            }
         } else if (arg == "--lang" &&
                    (value.size() != 2 || !std::isalpha(static_cast<unsigned char>(value[0])) ||
                     !std::isalpha(static_cast<unsigned char>(value[1])))) {
@@ -84,7 +96,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
 std::string usageText() {
     return "usage: pebblewick [--headless] [--script FILE|-] [--trace FILE] [--data-dir DIR] [--lang CODE] "
            "[--seed N]\n"
-           "                  [--draw-every N] [--stats FILE]\n"
+           "                  [--draw-every N] [--draw-from S] [--stats FILE]\n"
            "  --headless       no window and no sound device; draw into memory\n"
            "  --script FILE    drive the game from a script ('-' for standard input); quit at its end\n"
            "  --trace FILE     write one JSON object per line for every event\n"
@@ -92,6 +104,7 @@ std::string usageText() {
            "  --lang CODE      the device language's two-letter code\n"
            "  --seed N         seed of the random numbers\n"
            "  --draw-every N   headless, draw every Nth frame (by default only those a shot saves)\n"
+           "  --draw-from S    with --draw-every, draw only from game second S on\n"
            "  --stats FILE     write frame counts and times as one JSON object at the end\n";
 }
 

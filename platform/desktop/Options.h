@@ -17,6 +17,9 @@ struct RunOptions {
     std::optional<unsigned> seed;
     /// Headless, every Nth frame is drawn; 0 draws only the frames a shot looks at. A window draws all.
     unsigned drawEvery = 0;
+    /// Headless, frames are drawn every Nth only from this game second on (a run that plays its way to a
+    /// scene and looks at it from there).
+    double drawFrom = 0.0;
 };
 
 /// What reading the command line gave: options, or an error to print with the usage.

@@ -267,7 +267,7 @@ bool Program::drawsThisFrame() const {
         return true;
     }
     // Headless, nobody looks at a frame but a shot, which draws its own.
-    return m_options.drawEvery > 0 && m_frames % m_options.drawEvery == 0;
+    return m_options.drawEvery > 0 && m_frames % m_options.drawEvery == 0 && m_gameTime >= m_options.drawFrom;
 }
 
 void Program::noteRunningScene() {

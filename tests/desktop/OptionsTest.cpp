@@ -7,9 +7,9 @@
 namespace {
 
 TEST(Options, ReadsEveryOption) {
-    const auto result = desktop::parseOptions({"--headless", "--script", "-", "--trace", "t.jsonl",
-                                               "--data-dir", "/tmp/d", "--lang", "FR", "--seed", "4294967295",
-                                               "--draw-every", "3", "--stats", "s.json"});
+    const auto result = desktop::parseOptions(
+        {"--headless", "--script", "-", "--trace", "t.jsonl", "--data-dir", "/tmp/d", "--lang", "FR",
+         "--seed", "4294967295", "--draw-every", "3", "--draw-from", "12.5", "--stats", "s.json"});
     ASSERT_TRUE(result.ok()) << result.error;
     const desktop::RunOptions& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -19,6 +19,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.lang, "fr");
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.drawEvery, 3u);
+    EXPECT_EQ(o.drawFrom, 12.5);
     EXPECT_EQ(o.statsPath, "s.json");
 
     const auto none = desktop::parseOptions({});
@@ -26,6 +27,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_FALSE(none.options.headless);
     EXPECT_FALSE(none.options.seed.has_value());
     EXPECT_EQ(none.options.drawEvery, 0u);
+    EXPECT_EQ(none.options.drawFrom, 0.0);
     EXPECT_TRUE(desktop::parseOptions({"--help"}).helpAsked);
 }
 
@@ -47,6 +49,9 @@ TEST(Options, RefusesWhatItCannotRead) {
         {{"--lang", "e1"}, "--lang needs a two-letter language code, not \"e1\""},
         {{"--draw-every", "0"}, "--draw-every needs a whole number of frames from 1, not \"0\""},
         {{"--draw-every", "2.5"}, "--draw-every needs a whole number of frames from 1, not \"2.5\""},
+        {{"--draw-from", "-1"}, "--draw-from needs game seconds from 0, not \"-1\""},
+        {{"--draw-from", "inf"}, "--draw-from needs game seconds from 0, not \"inf\""},
+        {{"--draw-from", "2s"}, "--draw-from needs game seconds from 0, not \"2s\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -235,6 +235,7 @@ struct RunResult {
 struct ProgramTest : ::testing::Test {
     fs::path folder = fs::temp_directory_path() / ("pebble_program_" + std::to_string(::getpid()));
     unsigned drawEvery = 0;
+    double drawFrom = 0.0;
     std::string statsPath;
 
     void SetUp() override { fs::create_directories(folder); }
@@ -260,6 +261,7 @@ struct ProgramTest : ::testing::Test {
         options.lang = "fr";
         options.seed = 7;
         options.drawEvery = drawEvery;
+        options.drawFrom = drawFrom;
         options.statsPath = statsPath;
         RunResult run;
         {
@@ -333,16 +335,18 @@ TEST_F(ProgramTest, AShotSavesTheFrameThePlayerSees) {
 TEST_F(ProgramTest, HeadlessOnlyAShotOrEveryNthFrameIsDrawnAndTheRunIsTheSameEitherWay) {
     struct Case {
         unsigned drawEvery;
+        double drawFrom;
         int draws;
     };
-    // 31 frames, then the shot draws once more.
-    const Case cases[] = {{0, 1}, {1, 32}, {7, 5}};
+    // 31 frames, then the shot draws once more; from 0.25 s on, frames 16 to 31 are drawn.
+    const Case cases[] = {{0, 0.0, 1}, {1, 0.0, 32}, {7, 0.0, 5}, {1, 0.25, 17}};
     std::vector<std::vector<nlohmann::json>> traces;
     statsPath = (folder / "stats.json").string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawEvery);
         g_probeDraws = 0;
         drawEvery = c.drawEvery;
+        drawFrom = c.drawFrom;
         const RunResult run = play("tap 100 10\nwait 0.5\nshot " + (folder / "probe.png").string() + "\n");
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(g_probeDraws, c.draws);
@@ -363,6 +367,7 @@ TEST_F(ProgramTest, HeadlessOnlyAShotOrEveryNthFrameIsDrawnAndTheRunIsTheSameEit
     }
     EXPECT_EQ(traces[1], traces[0]);
     EXPECT_EQ(traces[2], traces[0]);
+    EXPECT_EQ(traces[3], traces[0]);
 }
 
 TEST_F(ProgramTest, StatisticsThatCannotBeWrittenFailTheRunBeforeAnyFrame) {
