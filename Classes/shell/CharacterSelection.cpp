@@ -9,6 +9,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
@@ -78,6 +79,13 @@ bool CharacterSelection::init() {
     Is_bathComplete = 0;
     Is_bagonce = 0;
     Is_alarm_stop = 0;
+    // Read back from the flags themselves, so a run's trace shows what the new day starts from.
+    engine::log(
+        "CharacterSelection: the day starts afresh: IsEatOnce %d, Is_DishDone %d, Is_canteenEatDone %d, "
+        "Which_foodSelect %d, Isclothonce %d, Istoiletonce %d, Isbathonce %d, IsWashonce %d, IsPushPop %d, "
+        "Is_bathComplete %d, Is_bagonce %d, Is_alarm_stop %d",
+        IsEatOnce, Is_DishDone, Is_canteenEatDone, Which_foodSelect, Isclothonce, Istoiletonce, Isbathonce,
+        IsWashonce, static_cast<int>(IsPushPop), Is_bathComplete, Is_bagonce, Is_alarm_stop);
     return true;
 }
 

@@ -26,6 +26,7 @@ struct ScriptRun {
     int exitCode = -1;
     std::string errors;
     std::vector<nlohmann::json> trace;
+    nlohmann::json stats;  ///< the frame statistics, when the run was asked for them
 
     /// The trace events of one kind ("scene", "sound", "log" ...), in order.
     std::vector<nlohmann::json> events(const std::string& kind) const {
@@ -65,15 +66,17 @@ struct ScriptRun {
 };
 
 /// Runs `program` headless with the script, as a tester would, in a fresh folder of its own (named after
-/// `tag` and this process) that is removed afterwards; language "en" and seed 3.
-inline ScriptRun runScript(const std::string& program, const std::string& script, const std::string& tag) {
+/// `tag` and this process) that is removed afterwards; language "en" and seed 3. With `withStats`, the
+/// run also writes its frame statistics (`--stats`) into `stats`.
+inline ScriptRun runScript(const std::string& program, const std::string& script, const std::string& tag,
+                           bool withStats = false) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("pebble_" + tag + "_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string command = "cd '" + folder.string() + "' && '" + program + "' --headless --script '" +
-                                script +
-                                "' --trace trace.jsonl --data-dir data --lang en --seed 3 2>errors.txt";
+                                script + "' --trace trace.jsonl --data-dir data --lang en --seed 3" +
+                                (withStats ? " --stats stats.json" : "") + " 2>errors.txt";
     const int status = std::system(command.c_str());
 
     ScriptRun run;
@@ -83,6 +86,10 @@ inline ScriptRun runScript(const std::string& program, const std::string& script
     std::ifstream trace(folder / "trace.jsonl");
     for (std::string line; std::getline(trace, line);) {
         run.trace.push_back(nlohmann::json::parse(line, nullptr, false));
+    }
+    if (withStats) {
+        std::ifstream stats(folder / "stats.json");
+        run.stats = nlohmann::json::parse(stats, nullptr, false);
     }
     fs::remove_all(folder);
     return run;
