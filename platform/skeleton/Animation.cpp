@@ -143,7 +143,19 @@ int keyedProperties(const Timeline& tl, KeyedProperty (&out)[3]) {
 }
 
 Animation::Animation(std::string name, float duration, std::vector<Timeline> timelines)
-    : m_name(std::move(name)), m_duration(duration), m_timelines(std::move(timelines)) {}
+    : m_name(std::move(name)), m_duration(duration), m_timelines(std::move(timelines)) {
+    KeyedProperty keyed[3];
+    for (const Timeline& tl : m_timelines) {
+        const int n = keyedProperties(tl, keyed);
+        m_keyed.insert(m_keyed.end(), keyed, keyed + n);
+    }
+    std::sort(m_keyed.begin(), m_keyed.end());
+    m_keyed.erase(std::unique(m_keyed.begin(), m_keyed.end()), m_keyed.end());
+}
+
+bool Animation::keys(const KeyedProperty& property) const {
+    return std::binary_search(m_keyed.begin(), m_keyed.end(), property);
+}
 
 namespace {
 
@@ -406,7 +418,12 @@ void Animation::apply(Skeleton& skeleton, float time,
         if (frame < 0 && setupBeforeFirstKey != nullptr && !(*setupBeforeFirstKey)[i]) {
             continue;
         }
-        applyTimeline(tl, skeleton, frame, time);
+        // Bone keys, by far the most, straight to their bone.
+        if (tl.kind <= TimelineKind::Inherit) {
+            applyBone(tl, skeleton.bones()[static_cast<std::size_t>(tl.target)], frame, time);
+        } else {
+            applyTimeline(tl, skeleton, frame, time);
+        }
     }
 }
 

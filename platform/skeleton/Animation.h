@@ -147,6 +147,8 @@ public:
     /// Length in seconds: the time of the last key of any timeline.
     float getDuration() const { return m_duration; }
     const std::vector<Timeline>& timelines() const { return m_timelines; }
+    /// Whether one of its timelines keys the property.
+    bool keys(const KeyedProperty& property) const;
 
     /// Poses the skeleton as the animation stands at `time` seconds (already wrapped or clamped). Before a
     /// timeline's first key, what it keys shows the setup pose where `setupBeforeFirstKey` (one flag per
@@ -160,6 +162,8 @@ private:
     std::string m_name;
     float m_duration;
     std::vector<Timeline> m_timelines;
+    /// Every property its timelines key, sorted.
+    std::vector<KeyedProperty> m_keyed;
 };
 
 }  // namespace skeleton

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "skeleton/Skeleton.h"
 
@@ -37,27 +36,25 @@ void AnimationState::retire(std::unique_ptr<TrackEntry> entry) {
 
 void AnimationState::layer() {
     m_relayer = false;
-    std::set<KeyedProperty> below;
+    m_below.clear();
     KeyedProperty keyed[3];
     for (Track& t : m_tracks) {
         if (!t.current) {
             continue;
         }
-        const auto& timelines = t.current->getAnimation().timelines();
+        const Animation& animation = t.current->getAnimation();
+        const auto& timelines = animation.timelines();
         std::vector<std::uint8_t>& setup = t.current->m_setupBeforeFirstKey;
         setup.assign(timelines.size(), 0);
-        std::vector<KeyedProperty> mine;
         for (std::size_t i = 0; i < timelines.size(); ++i) {
             const int n = keyedProperties(timelines[i], keyed);
-            for (int k = 0; k < n; ++k) {
+            for (int k = 0; k < n && setup[i] == 0; ++k) {
                 // As soon as one of its properties is keyed by no lower track, it starts from the setup pose.
-                if (below.count(keyed[k]) == 0) {
-                    setup[i] = 1;
-                }
-                mine.push_back(keyed[k]);
+                setup[i] = std::none_of(m_below.begin(), m_below.end(),
+                                        [&](const Animation* lower) { return lower->keys(keyed[k]); });
             }
         }
-        below.insert(mine.begin(), mine.end());
+        m_below.push_back(&animation);
     }
 }
 

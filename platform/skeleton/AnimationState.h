@@ -97,6 +97,8 @@ private:
     std::vector<std::unique_ptr<TrackEntry>> m_retired;
     /// The current entries changed since the last `layer`.
     bool m_relayer = false;
+    /// Reused by `layer`: the animations of the tracks below the one it looks at.
+    std::vector<const Animation*> m_below;
 };
 
 }  // namespace skeleton

@@ -99,13 +99,22 @@ Mat2 parentMatrix(const Bone& bone, const Bone* parent) {
 }
 
 void computeWorld(Bone& bone, const Bone* parent) {
-    const Mat2 w = parentMatrix(bone, parent) * localMatrix(bone);
-    bone.a = w.a, bone.b = w.b, bone.c = w.c, bone.d = w.d;
+    // Every bone, every frame: the local matrix worked out in place, the usual inherit mode without a call.
+    const float rx = (bone.arotation + bone.ashearX) * degToRad;
+    const float ry = (bone.arotation + 90.0f + bone.ashearY) * degToRad;
+    const float la = std::cos(rx) * bone.ascaleX, lc = std::sin(rx) * bone.ascaleX;
+    const float lb = std::cos(ry) * bone.ascaleY, ld = std::sin(ry) * bone.ascaleY;
     if (parent == nullptr) {
+        bone.a = la, bone.b = lb, bone.c = lc, bone.d = ld;
         bone.worldX = bone.ax;
         bone.worldY = bone.ay;
         return;
     }
+    const Mat2 p = bone.inherit == TransformMode::Normal ? worldMatrix(*parent) : parentMatrix(bone, parent);
+    bone.a = p.a * la + p.b * lc;
+    bone.b = p.a * lb + p.b * ld;
+    bone.c = p.c * la + p.d * lc;
+    bone.d = p.c * lb + p.d * ld;
     bone.worldX = parent->a * bone.ax + parent->b * bone.ay + parent->worldX;
     bone.worldY = parent->c * bone.ax + parent->d * bone.ay + parent->worldY;
 }

@@ -242,6 +242,8 @@ void SkeletonNode::draw(engine::Renderer& renderer, const engine::AffineTransfor
     }
     m_vertices.clear();
     m_indices.clear();
+    const float opacity = static_cast<float>(displayedOpacity) / 255.0f;
+    const engine::Color3B tint = getColor();
     // A clipping attachment clips what the slots after it draw, up to and with its end slot; while one
     // clips, another is not started.
     int clipEnd = -1;
@@ -255,7 +257,7 @@ void SkeletonNode::draw(engine::Renderer& renderer, const engine::AffineTransfor
                     clipEnd = att->endSlot;
                 }
             } else if (att->isDrawn()) {
-                drawSlot(renderer, world, slot, displayedOpacity);
+                drawSlot(renderer, world, slot, opacity, tint);
             }
         }
         if (m_clipper.isClipping() && slotIndex == clipEnd) {
@@ -267,9 +269,9 @@ void SkeletonNode::draw(engine::Renderer& renderer, const engine::AffineTransfor
 }
 
 void SkeletonNode::drawSlot(engine::Renderer& renderer, const engine::AffineTransform& world,
-                            const Slot& slot, std::uint8_t displayedOpacity) {
+                            const Slot& slot, float opacity, engine::Color3B tint) {
     const Attachment* att = slot.attachment;
-    const float alpha = slot.color.a * att->color.a * static_cast<float>(displayedOpacity) / 255.0f;
+    const float alpha = slot.color.a * att->color.a * opacity;
     if (alpha <= 0.0f) {
         return;
     }
@@ -305,7 +307,6 @@ void SkeletonNode::drawSlot(engine::Renderer& renderer, const engine::AffineTran
     if (m_vertices.size() + vertexCount > 65535) {
         flush(renderer);
     }
-    const engine::Color3B tint = getColor();
     const float colourScale = pma ? alpha : 1.0f;
     const engine::Color4B colour(toByte(slot.color.r * att->color.r * tint.r / 255.0f * colourScale),
                                  toByte(slot.color.g * att->color.g * tint.g / 255.0f * colourScale),

@@ -82,7 +82,7 @@ private:
     void ignored(std::string_view what, const std::string& name) const;
     void flush(engine::Renderer& renderer);
     void drawSlot(engine::Renderer& renderer, const engine::AffineTransform& world, const Slot& slot,
-                  std::uint8_t displayedOpacity);
+                  float opacity, engine::Color3B tint);
 
     std::unique_ptr<Skeleton> m_skeleton;
     std::unique_ptr<AnimationState> m_state;
