@@ -571,7 +571,8 @@ bool SdlRenderer::copyQuad(const Sampler& sampler, const int* indices) {
     if (m_software && flip == SDL_FLIP_NONE && !overwrites && sampler.rows != nullptr &&
         (sampler.blend == SDL_BLENDMODE_BLEND || sampler.blend == SDL_BLENDMODE_ADD) &&
         source.w == static_cast<int>(destination.w) && source.h == static_cast<int>(destination.h)) {
-        copyInBands(sampler, c, source,
+        m_bandKinds.assign(sampler.rows->begin() + source.y, sampler.rows->begin() + source.y + source.h);
+        copyInBands(sampler.texture, sampler.blend, c, source,
                     {static_cast<int>(destination.x), static_cast<int>(destination.y), source.w, source.h});
         return true;
     }
@@ -674,20 +675,19 @@ bool SdlRenderer::copyParallelogram(const Sampler& sampler, const int* indices) 
     return true;
 }
 
-void SdlRenderer::copyInBands(const Sampler& sampler, const SDL_Color& colour, const SDL_Rect& source,
+void SdlRenderer::copyInBands(SDL_Texture* from, int blend, const SDL_Color& colour, const SDL_Rect& source,
                               const SDL_Rect& destination) {
     // Bands thinner than this are blended with their neighbours: each band is a call of its own.
     constexpr int thinnest = 8;
-    const std::vector<std::uint8_t>& rows = *sampler.rows;
-    const bool canOverwrite = sampler.blend == SDL_BLENDMODE_BLEND && colour.a == 255;
+    const bool canOverwrite = blend == SDL_BLENDMODE_BLEND && colour.a == 255;
     const auto kindOf = [&](int row) {
-        const std::uint8_t kind = rows[static_cast<std::size_t>(row)];
+        const std::uint8_t kind = m_bandKinds[static_cast<std::size_t>(row)];
         return kind == OpaqueRow && !canOverwrite ? std::uint8_t{MixedRow} : kind;
     };
-    SDL_SetTextureColorMod(sampler.texture, colour.r, colour.g, colour.b);
-    SDL_SetTextureAlphaMod(sampler.texture, colour.a);
-    const int end = source.y + source.h;
-    int start = source.y;
+    SDL_SetTextureColorMod(from, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(from, colour.a);
+    const int end = source.h;
+    int start = 0;
     while (start < end) {
         // A band: rows of one kind, or a mixed stretch that swallows runs too thin to be worth a call.
         std::uint8_t kind = kindOf(start);
@@ -711,12 +711,11 @@ void SdlRenderer::copyInBands(const Sampler& sampler, const SDL_Color& colour, c
             }
         }
         if (kind != TransparentRow) {
-            const SDL_Rect from{source.x, start, source.w, stop - start};
-            const SDL_Rect to{destination.x, destination.y + (start - source.y), destination.w, stop - start};
-            SDL_SetTextureBlendMode(sampler.texture, kind == OpaqueRow
-                                                         ? SDL_BLENDMODE_NONE
-                                                         : static_cast<SDL_BlendMode>(sampler.blend));
-            SDL_RenderCopy(m_renderer, sampler.texture, &from, &to);
+            const SDL_Rect part{source.x, source.y + start, source.w, stop - start};
+            const SDL_Rect to{destination.x, destination.y + start, destination.w, stop - start};
+            SDL_SetTextureBlendMode(
+                from, kind == OpaqueRow ? SDL_BLENDMODE_NONE : static_cast<SDL_BlendMode>(blend));
+            SDL_RenderCopy(m_renderer, from, &part, &to);
         }
         start = stop;
     }
@@ -739,6 +738,25 @@ void SdlRenderer::copyStretched(const Sampler& sampler, const SDL_Color& colour,
     }
     const SDL_Rect part{left - whole.x, top - whole.y, right - left, bottom - top};
     const SDL_Rect landing{left, top, right - left, bottom - top};
+    if (!overwrites && sampler.rows != nullptr &&
+        (sampler.blend == SDL_BLENDMODE_BLEND || sampler.blend == SDL_BLENDMODE_ADD)) {
+        // A stretched row shows one of the source's rows near the same place (SDL rounds on its own): it is
+        // clear or solid when all of them are.
+        m_bandKinds.resize(static_cast<std::size_t>(part.h));
+        for (int row = 0; row < part.h; ++row) {
+            const long shown = part.y + row;
+            const int first = std::max(source.y, source.y + static_cast<int>(shown * source.h / whole.h) - 1);
+            const int last = std::min(source.y + source.h - 1,
+                                      source.y + static_cast<int>((shown + 1) * source.h / whole.h) + 1);
+            std::uint8_t kind = (*sampler.rows)[static_cast<std::size_t>(first)];
+            for (int r = first + 1; r <= last && kind != MixedRow; ++r) {
+                kind = (*sampler.rows)[static_cast<std::size_t>(r)] == kind ? kind : std::uint8_t{MixedRow};
+            }
+            m_bandKinds[static_cast<std::size_t>(row)] = kind;
+        }
+        copyInBands(stretched, sampler.blend, colour, part, landing);
+        return;
+    }
     SDL_SetTextureBlendMode(stretched,
                             overwrites ? SDL_BLENDMODE_NONE : static_cast<SDL_BlendMode>(sampler.blend));
     SDL_SetTextureColorMod(stretched, colour.r, colour.g, colour.b);

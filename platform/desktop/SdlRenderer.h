@@ -93,9 +93,10 @@ private:
     bool copyQuad(const Sampler& sampler, const int* indices);
     void copyStretched(const Sampler& sampler, const SDL_Color& colour, bool overwrites,
                        const SDL_Rect& source, const SDL_FRect& destination);
-    /// Copies unstretched in bands of rows: fully transparent ones are left out, fully opaque ones
-    /// overwrite when they would blend to the same.
-    void copyInBands(const Sampler& sampler, const SDL_Color& colour, const SDL_Rect& source,
+    /// Copies `source` of `from` unstretched to `destination` in bands of rows, as m_bandKinds (one per
+    /// row of `source`) says: fully transparent rows are left out, fully opaque ones overwrite when they
+    /// would blend to the same.
+    void copyInBands(SDL_Texture* from, int blend, const SDL_Color& colour, const SDL_Rect& source,
                      const SDL_Rect& destination);
     /// Clears the screen if the frame has not yet; `covered` when what comes next covers it all anyway.
     void settleClear(bool covered = false);
@@ -122,6 +123,7 @@ private:
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
     std::vector<SDL_Vertex> m_clipped;
+    std::vector<std::uint8_t> m_bandKinds;
     DrawCounts m_counts;
 };
 

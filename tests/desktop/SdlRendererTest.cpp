@@ -233,21 +233,39 @@ TEST_F(SdlRendererTest, RowsThatAreClearSolidOrNeitherDrawAsOneBlendedPictureWou
     struct Case {
         const char* name;
         Color4B vertex;
+        int size;  // in halves of the picture's size
         Color4B top, middle, bottom;
     };
     const Case cases[] = {
-        {"as it is", Color4B::WHITE, {0, 0, 255, 255}, {0, 255, 0, 255}, {0, 128, 127, 255}},
-        {"half faded", {255, 255, 255, 128}, {0, 0, 255, 255}, {0, 128, 127, 255}, {0, 64, 191, 255}},
+        {"as it is", Color4B::WHITE, 2, {0, 0, 255, 255}, {0, 255, 0, 255}, {0, 128, 127, 255}},
+        {"half faded", {255, 255, 255, 128}, 2, {0, 0, 255, 255}, {0, 128, 127, 255}, {0, 64, 191, 255}},
+        {"stretched to half its size",
+         Color4B::WHITE,
+         1,
+         {0, 0, 255, 255},
+         {0, 255, 0, 255},
+         {0, 128, 127, 255}},
+        {"stretched and faded",
+         {255, 255, 255, 128},
+         1,
+         {0, 0, 255, 255},
+         {0, 128, 127, 255},
+         {0, 64, 191, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        renderer.beginFrame({32, 24});
-        quad(0, 0, 32, 24, blue, Color4B::WHITE);
-        quad(0, 0, 32, 24, bands, c.vertex);
-        renderer.endFrame();
-        expectNear(pixel(10, 8), c.top);
-        expectNear(pixel(10, 24), c.middle);
-        expectNear(pixel(10, 40), c.bottom);
+        // Drawn at the top left; rows of pixels from the top: 8, 24 and 40 at full size.
+        const float high = 12.0f * static_cast<float>(c.size);
+        const int row = 4 * c.size;
+        for (int frame = 0; frame < 3; ++frame) {  // a stretch is kept from the second frame on
+            renderer.beginFrame({32, 24});
+            quad(0, 0, 32, 24, blue, Color4B::WHITE);
+            quad(0, 24 - high, 16.0f * static_cast<float>(c.size), 24, bands, c.vertex);
+            renderer.endFrame();
+            expectNear(pixel(10, row), c.top);
+            expectNear(pixel(10, 3 * row), c.middle);
+            expectNear(pixel(10, 5 * row), c.bottom);
+        }
     }
     bands->release();
     blue->release();
