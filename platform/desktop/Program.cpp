@@ -536,8 +536,7 @@ bool Program::shot(const std::string& file) {
     m_renderer->setPresents(m_display->isWindow());
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
-    if (!m_renderer->readPixels(width, height, rgba)) {
+    if (!m_renderer->readPixels(width, height, m_shotPixels)) {
         return false;
     }
     const std::filesystem::path path(file);
@@ -546,7 +545,10 @@ bool Program::shot(const std::string& file) {
         std::filesystem::create_directories(path.parent_path(), ignored);
     }
     std::string error;
-    if (!engine::Image(width, height, std::move(rgba)).saveToFile(file, false, &error)) {
+    engine::Image picture(width, height, std::move(m_shotPixels));
+    const bool saved = picture.saveToFile(file, false, &error);
+    m_shotPixels = picture.releaseData();
+    if (!saved) {
         std::fprintf(stderr, "pebblewick: %s: %s\n", file.c_str(), error.c_str());
         return false;
     }

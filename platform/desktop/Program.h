@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/Options.h"
 #include "desktop/ScriptPlayer.h"
@@ -81,7 +82,8 @@ private:
     std::ifstream m_scriptFile;
     std::unique_ptr<ScriptReader> m_scriptReader;
     std::unique_ptr<ScriptPlayer> m_scriptPlayer;
-    engine::Scene* m_lastScene = nullptr;  ///< retained, so its address cannot come back as a new scene
+    std::vector<std::uint8_t> m_shotPixels;  ///< kept from shot to shot, so each one reuses its memory
+    engine::Scene* m_lastScene = nullptr;    ///< retained, so its address cannot come back as a new scene
     double m_gameTime = 0.0;
     unsigned long long m_frames = 0;
     std::uint64_t m_scenesAtFrameStart = 0;  ///< scenes constructed before this frame's work began
