@@ -56,23 +56,24 @@ uint8_t paeth(int left, int up, int upLeft) {
     const int toLeft = std::abs(up - upLeft);
     const int toUp = std::abs(left - upLeft);
     const int toUpLeft = std::abs(left + up - 2 * upLeft);
-    if (toLeft <= toUp && toLeft <= toUpLeft) {
-        return uint8_t(left);
-    }
-    return uint8_t(toUp <= toUpLeft ? up : upLeft);
+    const int nearer = toUp <= toUpLeft ? up : upLeft;
+    return uint8_t(toLeft <= toUp && toLeft <= toUpLeft ? left : nearer);
 }
 
-// Undoes one row's filter into `row`; false for an unknown filter.
-bool unfilterRow(int filter, const uint8_t* in, const uint8_t* previous, uint8_t* row, size_t length,
-                 size_t bpp) {
+// Undoes one row's filter into `row`; false for an unknown filter. The pixel size is a constant, so
+// the bytes of one pixel are worked on side by side.
+template <size_t bpp>
+bool unfilterRow(int filter, const uint8_t* in, const uint8_t* previous, uint8_t* row, size_t length) {
     switch (filter) {
         case 0:
             std::memcpy(row, in, length);
             return true;
         case 1:
             std::memcpy(row, in, bpp);
-            for (size_t i = bpp; i < length; ++i) {
-                row[i] = uint8_t(in[i] + row[i - bpp]);
+            for (size_t i = bpp; i < length; i += bpp) {
+                for (size_t c = 0; c < bpp; ++c) {
+                    row[i + c] = uint8_t(in[i + c] + row[i + c - bpp]);
+                }
             }
             return true;
         case 2:
@@ -81,19 +82,24 @@ bool unfilterRow(int filter, const uint8_t* in, const uint8_t* previous, uint8_t
             }
             return true;
         case 3:
-            for (size_t i = 0; i < bpp; ++i) {
-                row[i] = uint8_t(in[i] + previous[i] / 2);
+            for (size_t c = 0; c < bpp; ++c) {
+                row[c] = uint8_t(in[c] + previous[c] / 2);
             }
-            for (size_t i = bpp; i < length; ++i) {
-                row[i] = uint8_t(in[i] + (row[i - bpp] + previous[i]) / 2);
+            for (size_t i = bpp; i < length; i += bpp) {
+                for (size_t c = 0; c < bpp; ++c) {
+                    row[i + c] = uint8_t(in[i + c] + (row[i + c - bpp] + previous[i + c]) / 2);
+                }
             }
             return true;
         case 4:
-            for (size_t i = 0; i < bpp; ++i) {
-                row[i] = uint8_t(in[i] + previous[i]);
+            for (size_t c = 0; c < bpp; ++c) {
+                row[c] = uint8_t(in[c] + previous[c]);
             }
-            for (size_t i = bpp; i < length; ++i) {
-                row[i] = uint8_t(in[i] + paeth(row[i - bpp], previous[i], previous[i - bpp]));
+            for (size_t i = bpp; i < length; i += bpp) {
+                for (size_t c = 0; c < bpp; ++c) {
+                    row[i + c] =
+                        uint8_t(in[i + c] + paeth(row[i + c - bpp], previous[i + c], previous[i + c - bpp]));
+                }
             }
             return true;
         default:
@@ -198,7 +204,9 @@ std::optional<Image> decodePlainPng(std::string_view bytes) {
     std::fill_n(previous, rowBytes, uint8_t(0));
     for (size_t y = 0; y < height; ++y) {
         const uint8_t* in = rgba.data() + filteredAt + y * (rowBytes + 1);
-        if (!unfilterRow(in[0], in + 1, previous, row, rowBytes, bpp)) {
+        const bool known = bpp == 4 ? unfilterRow<4>(in[0], in + 1, previous, row, rowBytes)
+                                    : unfilterRow<3>(in[0], in + 1, previous, row, rowBytes);
+        if (!known) {
             return std::nullopt;
         }
         uint8_t* out = rgba.data() + y * width * 4;
