@@ -12,20 +12,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/RunMemory.h"
+
 #if defined(PEBBLE_PROGRAM)
 
 namespace {
 
 namespace fs = std::filesystem;
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's shadow memory and its smaller quarantine (below) come on top of the game's own.
-constexpr long residentLimitMb = 400;
-constexpr const char* sanitizerOptions = "ASAN_OPTIONS=quarantine_size_mb=32 ";
-#else
-constexpr long residentLimitMb = 200;
-constexpr const char* sanitizerOptions = "";
-#endif
 
 // PEBBLE_RANDOM_EVENTS events (200 unless set), from a fixed seed: mostly taps anywhere on the screen,
 // then drags, back keys, pauses and a background-foreground round trip now and then, each followed by a
@@ -72,10 +65,10 @@ TEST(RandomInput, FinishesWithinItsMemoryAndTracesTheSameWithAndWithoutDrawing) 
     fs::create_directories(folder);
     std::ofstream(folder / "random.txt") << randomScript(20261227, eventCount());
     const auto run = [&](const std::string& name, const std::string& options) {
-        const std::string command = "cd '" + folder.string() + "' && " + sanitizerOptions +
-                                    "'" PEBBLE_PROGRAM "' --headless --script random.txt --data-dir data-" +
-                                    name + " --trace " + name + ".jsonl --lang en --seed 5 " + options +
-                                    " 2>" + name + "-errors.txt";
+        const std::string command =
+            "cd '" + folder.string() + "' && ASAN_OPTIONS=" + harness::runSanitizerOptions + " " +
+            "'" PEBBLE_PROGRAM "' --headless --script random.txt --data-dir data-" + name + " --trace " +
+            name + ".jsonl --lang en --seed 5 " + options + " 2>" + name + "-errors.txt";
         return std::system(command.c_str());
     };
 
@@ -84,7 +77,7 @@ TEST(RandomInput, FinishesWithinItsMemoryAndTracesTheSameWithAndWithoutDrawing) 
     ASSERT_EQ(WEXITSTATUS(drawn), 0) << readAll(folder / "drawn-errors.txt");
     rusage usage{};
     ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
-    EXPECT_LT(usage.ru_maxrss / 1024, residentLimitMb) << "peak resident megabytes";
+    EXPECT_LT(usage.ru_maxrss / 1024, harness::runResidentLimitMb) << "peak resident megabytes";
     EXPECT_NE(readAll(folder / "stats.json").find("\"drawnFrames\""), std::string::npos);
 
     const int plain = run("plain", "");
