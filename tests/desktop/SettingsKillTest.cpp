@@ -93,6 +93,11 @@ TEST(SettingsKill, AKilledProgramLeavesTheOldOrTheNewStoreEveryTime) {
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill: make the script longer";
 
+        // A save handed to the store's thread may not be on disk yet when the kill comes.
+        const std::vector<float> scales = savedScales(traceArg);
+        if (!scales.empty()) {
+            ++cutDuringWrites;
+        }
         if (!fs::exists(store)) {
             EXPECT_FALSE(storeWritten) << "the store is gone";
             continue;
@@ -107,11 +112,7 @@ TEST(SettingsKill, AKilledProgramLeavesTheOldOrTheNewStoreEveryTime) {
         // own thread writes the newest save it was handed, so a kill leaves what the store held before,
         // the launch's 1.0 or one of the scales saved so far.
         std::vector<std::optional<float>> expected = {before, 1.0f};
-        const std::vector<float> scales = savedScales(traceArg);
-        if (!scales.empty()) {
-            expected.insert(expected.end(), scales.begin(), scales.end());
-            ++cutDuringWrites;
-        }
+        expected.insert(expected.end(), scales.begin(), scales.end());
         EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
                                 [&](std::optional<float> value) {
                                     return value.has_value() == now.has_value() &&
