@@ -24,6 +24,7 @@ struct OffscreenStage {
 
     OffscreenStage() {
         renderer.setPresents(false);
+        renderer.setCanvas(display->surface());
         director->setOpenGLView(engine::GLView::create("bench"));
         director->getOpenGLView()->setDesignResolutionSize(width, height, engine::ResolutionPolicy::ExactFit);
         director->setRenderer(&renderer);

@@ -35,7 +35,20 @@ void FrameStats::addUpdate(double milliseconds, bool buildsScene) {
     (buildsScene ? m_sceneUpdates : m_steadyUpdates).push_back(sample);
 }
 
+void FrameStats::addDraw(double milliseconds, bool buildsScene) {
+    const auto sample = static_cast<float>(milliseconds);
+    m_draws.push_back(sample);
+    if (!buildsScene) {
+        m_steadyDraws.push_back(sample);
+    }
+}
+
 void FrameStats::addFrame(double milliseconds, bool buildsScene) {
+    const auto sample = static_cast<float>(milliseconds);
+    m_wholeFrames.push_back(sample);
+    if (!buildsScene) {
+        m_steadyWholeFrames.push_back(sample);
+    }
     const bool slow = milliseconds > slowFrameMs;
     ++m_frames;
     m_sceneFrames += buildsScene ? 1 : 0;
@@ -56,6 +69,9 @@ std::string FrameStats::toJson() const {
         {"sceneUpdateMs", spread(m_sceneUpdates)},
         {"steadyUpdateMs", spread(m_steadyUpdates)},
         {"steadySlowFrames", m_steadySlowFrames},
+        {"frameMs", spread(m_wholeFrames)},
+        {"steadyFrameMs", spread(m_steadyWholeFrames)},
+        {"steadyDrawMs", spread(m_steadyDraws)},
     };
     return stats.dump();
 }

@@ -17,14 +17,16 @@ public:
 
     /// One frame's update; `buildsScene` when a scene was constructed during it.
     void addUpdate(double milliseconds, bool buildsScene);
-    void addDraw(double milliseconds) { m_draws.push_back(static_cast<float>(milliseconds)); }
+    /// One drawing; `buildsScene` when its frame constructed a scene.
+    void addDraw(double milliseconds, bool buildsScene);
     /// One frame's whole work (input, script, update, drawing; not the wait for the next frame).
     void addFrame(double milliseconds, bool buildsScene);
 
     /// One JSON object: "frames", "drawnFrames", "updateMs" and "drawMs" (each "median", "p95", "p99",
     /// "max"), "slowFrames" and "frozenFrames"; then "sceneFrames" (frames that built a scene),
     /// "sceneUpdateMs" (their updates), "steadyUpdateMs" (the updates of all other frames) and
-    /// "steadySlowFrames" (slow frames that built no scene).
+    /// "steadySlowFrames" (slow frames that built no scene); then "frameMs" (every frame's whole work),
+    /// "steadyFrameMs" (that of the frames that built no scene) and "steadyDrawMs" (their drawings).
     std::string toJson() const;
 
 private:
@@ -32,6 +34,9 @@ private:
     std::vector<float> m_sceneUpdates;
     std::vector<float> m_steadyUpdates;
     std::vector<float> m_draws;
+    std::vector<float> m_steadyDraws;
+    std::vector<float> m_wholeFrames;
+    std::vector<float> m_steadyWholeFrames;
     std::size_t m_frames = 0;
     std::size_t m_sceneFrames = 0;
     std::size_t m_slowFrames = 0;

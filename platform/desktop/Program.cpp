@@ -254,7 +254,7 @@ void Program::drawFrame() {
     decodeAhead(*director, *m_renderer);
     director->drawScene();
     if (m_stats) {
-        m_stats->addDraw(millisecondsSince(start));
+        m_stats->addDraw(millisecondsSince(start), buildsScene());
     }
 }
 
@@ -371,6 +371,7 @@ bool Program::setUp() {
     engine::GLView::setDefaultFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
     m_renderer = std::make_unique<SdlRenderer>(m_display->renderer());
     m_renderer->setPresents(m_display->isWindow());
+    m_renderer->setCanvas(m_display->surface());
     engine::Director::getInstance()->setRenderer(m_renderer.get());
     return true;
 }

@@ -25,6 +25,8 @@ public:
     /// Null for a picture in memory.
     SDL_Window* window() const { return m_window; }
     bool isWindow() const { return m_window != nullptr; }
+    /// The picture in memory drawn into; null for a window.
+    SDL_Surface* surface() const { return m_surface; }
     /// The size of the drawing area in pixels.
     void outputSize(int& width, int& height) const;
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "desktop/TintedBlend.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 
@@ -568,6 +569,16 @@ bool SdlRenderer::copyQuad(const Sampler& sampler, const int* indices) {
         copyStretched(sampler, c, overwrites, source, destination);
         return true;
     }
+    if (flip == SDL_FLIP_NONE && sampler.texels != nullptr && blendsOnCanvas(sampler.blend, c) &&
+        source.w == static_cast<int>(destination.w) && source.h == static_cast<int>(destination.h)) {
+        const std::size_t rowBytes = static_cast<std::size_t>(sampler.wide) * 4;
+        blendOnCanvas(sampler.texels + static_cast<std::size_t>(source.y) * rowBytes +
+                          static_cast<std::size_t>(source.x) * 4,
+                      static_cast<int>(rowBytes),
+                      {static_cast<int>(destination.x), static_cast<int>(destination.y), source.w, source.h},
+                      c);
+        return true;
+    }
     if (m_software && flip == SDL_FLIP_NONE && !overwrites && sampler.rows != nullptr &&
         (sampler.blend == SDL_BLENDMODE_BLEND || sampler.blend == SDL_BLENDMODE_ADD) &&
         source.w == static_cast<int>(destination.w) && source.h == static_cast<int>(destination.h)) {
@@ -617,7 +628,8 @@ bool SdlRenderer::copyParallelogram(const Sampler& sampler, const int* indices) 
     }
     const int wide = right - left;
     const int high = bottom - top;
-    if (m_mapped == nullptr || m_mappedWide < wide || m_mappedHigh < high) {
+    const bool onCanvas = blendsOnCanvas(sampler.blend, shape->colour);
+    if (!onCanvas && (m_mapped == nullptr || m_mappedWide < wide || m_mappedHigh < high)) {
         if (m_mapped != nullptr) {
             SDL_DestroyTexture(m_mapped);
         }
@@ -629,7 +641,11 @@ bool SdlRenderer::copyParallelogram(const Sampler& sampler, const int* indices) 
     const SDL_Rect part{0, 0, wide, high};
     void* pixels = nullptr;
     int pitch = 0;
-    if (m_mapped == nullptr || SDL_LockTexture(m_mapped, &part, &pixels, &pitch) != 0) {
+    if (onCanvas) {
+        m_mappedOnCanvas.resize(static_cast<std::size_t>(wide) * static_cast<std::size_t>(high));
+        pixels = m_mappedOnCanvas.data();
+        pitch = wide * 4;
+    } else if (m_mapped == nullptr || SDL_LockTexture(m_mapped, &part, &pixels, &pitch) != 0) {
         return false;
     }
     flushGeometry(sampler);
@@ -666,13 +682,47 @@ bool SdlRenderer::copyParallelogram(const Sampler& sampler, const int* indices) 
             }
         }
     }
-    SDL_UnlockTexture(m_mapped);
     const SDL_Rect landing{left, top, wide, high};
+    if (onCanvas) {
+        blendOnCanvas(static_cast<const std::uint8_t*>(pixels), pitch, landing, shape->colour);
+        return true;
+    }
+    SDL_UnlockTexture(m_mapped);
     SDL_SetTextureBlendMode(m_mapped, static_cast<SDL_BlendMode>(sampler.blend));
     SDL_SetTextureColorMod(m_mapped, shape->colour.r, shape->colour.g, shape->colour.b);
     SDL_SetTextureAlphaMod(m_mapped, shape->colour.a);
     SDL_RenderCopy(m_renderer, m_mapped, &part, &landing);
     return true;
+}
+
+bool SdlRenderer::blendsOnCanvas(int blend, const SDL_Color& colour) const {
+    // Plain copies SDL blends fast on its own, with arithmetic of its own.
+    const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+    return m_canvas != nullptr && m_canvas->format->format == SDL_PIXELFORMAT_RGBA32 && m_targets.empty() &&
+           blend == SDL_BLENDMODE_BLEND && tinted;
+}
+
+void SdlRenderer::blendOnCanvas(const std::uint8_t* texels, int pitch, const SDL_Rect& destination,
+                                const SDL_Color& colour) {
+    const int left = std::max(destination.x, 0);
+    const int top = std::max(destination.y, 0);
+    const int right = std::min(destination.x + destination.w, m_canvas->w);
+    const int bottom = std::min(destination.y + destination.h, m_canvas->h);
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    // What SDL was asked to draw before lands first.
+    SDL_RenderFlush(m_renderer);
+    if (SDL_LockSurface(m_canvas) != 0) {
+        return;
+    }
+    const std::uint8_t* from = texels + static_cast<std::ptrdiff_t>(top - destination.y) * pitch +
+                               static_cast<std::ptrdiff_t>(left - destination.x) * 4;
+    auto* to = static_cast<std::uint8_t*>(m_canvas->pixels) +
+               static_cast<std::ptrdiff_t>(top) * m_canvas->pitch + static_cast<std::ptrdiff_t>(left) * 4;
+    blendTinted(from, pitch, to, m_canvas->pitch, right - left, bottom - top,
+                {colour.r, colour.g, colour.b, colour.a});
+    SDL_UnlockSurface(m_canvas);
 }
 
 void SdlRenderer::copyInBands(SDL_Texture* from, int blend, const SDL_Color& colour, const SDL_Rect& source,
@@ -738,6 +788,14 @@ void SdlRenderer::copyStretched(const Sampler& sampler, const SDL_Color& colour,
     }
     const SDL_Rect part{left - whole.x, top - whole.y, right - left, bottom - top};
     const SDL_Rect landing{left, top, right - left, bottom - top};
+    if (blendsOnCanvas(sampler.blend, colour)) {
+        if (const std::uint8_t* pixels = m_stretches.pixels(key)) {
+            const int pitch = whole.w * 4;
+            blendOnCanvas(pixels + static_cast<std::ptrdiff_t>(part.y) * pitch + part.x * 4, pitch, landing,
+                          colour);
+            return;
+        }
+    }
     if (!overwrites && sampler.rows != nullptr &&
         (sampler.blend == SDL_BLENDMODE_BLEND || sampler.blend == SDL_BLENDMODE_ADD)) {
         // A stretched row shows one of the source's rows near the same place (SDL rounds on its own): it is

@@ -11,6 +11,7 @@ struct SDL_Color;
 struct SDL_FRect;
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -34,6 +35,9 @@ public:
 
     /// Whether endFrame shows the frame (a window) or leaves it in place (memory).
     void setPresents(bool presents) { m_presents = presents; }
+    /// The picture in memory a software renderer draws into, when it has one (null: none): pictures
+    /// blended with a colour or opacity are then blended straight into its pixels, to the same values.
+    void setCanvas(SDL_Surface* canvas) { m_canvas = canvas; }
     /// The output's pixels as RGBA8, top row first; false when they cannot be read.
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
     /// SDL textures held for the engine's textures (for tests of the cache).
@@ -98,6 +102,12 @@ private:
     /// would blend to the same.
     void copyInBands(SDL_Texture* from, int blend, const SDL_Color& colour, const SDL_Rect& source,
                      const SDL_Rect& destination);
+    /// Whether a blend with `colour` is done on the canvas rather than by SDL.
+    bool blendsOnCanvas(int blend, const SDL_Color& colour) const;
+    /// Blends straight-alpha RGBA8 `texels` (rows `pitch` bytes apart) tinted by `colour` onto the canvas
+    /// at `destination`, cut to it.
+    void blendOnCanvas(const std::uint8_t* texels, int pitch, const SDL_Rect& destination,
+                       const SDL_Color& colour);
     /// Clears the screen if the frame has not yet; `covered` when what comes next covers it all anyway.
     void settleClear(bool covered = false);
     /// With SDL's software renderer, draws the two triangles as one picture mapped onto the parallelogram
@@ -108,6 +118,7 @@ private:
     void flushGeometry(const Sampler& sampler);
 
     SDL_Renderer* m_renderer;
+    SDL_Surface* m_canvas = nullptr;
     bool m_presents = true;
     bool m_software = false;      ///< SDL's software renderer, which stretches slowly
     bool m_clearPending = false;  ///< the frame's clear, left out when a picture covers the screen
@@ -115,6 +126,7 @@ private:
     SDL_Texture* m_mapped = nullptr;  ///< where parallelograms are filled before they are blended
     int m_mappedWide = 0;
     int m_mappedHigh = 0;
+    std::vector<std::uint32_t> m_mappedOnCanvas;  ///< a parallelogram filled for the canvas
     std::uint64_t m_frame = 0;
     Space m_space;
     std::vector<Space> m_savedSpaces;

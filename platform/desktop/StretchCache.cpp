@@ -44,7 +44,7 @@ SDL_Texture* StretchCache::stretched(SDL_Texture* texture, const Key& key, const
         SDL_Texture* kept = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
                                               key.wide, key.high);
         if (kept != nullptr && stretchInto(kept, texture, key, source) != nullptr) {
-            m_kept[key] = {kept, true};
+            m_kept[key] = {kept, true, {}};
             m_keptPixels += pixels;
             return kept;
         }
@@ -80,6 +80,30 @@ SDL_Texture* StretchCache::stretchInto(SDL_Texture* into, SDL_Texture* texture, 
     SDL_RenderCopy(m_renderer, texture, &source, &whole);
     SDL_SetRenderTarget(m_renderer, target);
     return into;
+}
+
+const std::uint8_t* StretchCache::pixels(const Key& key) {
+    if (const auto found = m_kept.find(key); found != m_kept.end()) {
+        Kept& kept = found->second;
+        if (kept.pixels.empty() && !readBack(kept.texture, key, kept.pixels)) {
+            kept.pixels.clear();
+            return nullptr;
+        }
+        return kept.pixels.data();
+    }
+    return m_scratch != nullptr && readBack(m_scratch, key, m_scratchPixels) ? m_scratchPixels.data()
+                                                                             : nullptr;
+}
+
+bool StretchCache::readBack(SDL_Texture* from, const Key& key, std::vector<std::uint8_t>& pixels) {
+    pixels.resize(static_cast<std::size_t>(key.wide) * static_cast<std::size_t>(key.high) * 4);
+    SDL_Texture* const target = SDL_GetRenderTarget(m_renderer);
+    const SDL_Rect whole{0, 0, key.wide, key.high};
+    const bool read =
+        SDL_SetRenderTarget(m_renderer, from) == 0 &&
+        SDL_RenderReadPixels(m_renderer, &whole, SDL_PIXELFORMAT_RGBA32, pixels.data(), key.wide * 4) == 0;
+    SDL_SetRenderTarget(m_renderer, target);
+    return read;
 }
 
 void StretchCache::endFrame() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -39,6 +40,9 @@ public:
     /// null when it cannot be made. A picture not kept is only good until the next call. The renderer's
     /// target is left as it was.
     SDL_Texture* stretched(SDL_Texture* texture, const Key& key, const SDL_Rect& source);
+    /// The RGBA8 pixels of the stretch `stretched` just gave for `key`, key.wide x key.high, top row first;
+    /// null when they cannot be read. A kept stretch is read once; the others, every time.
+    const std::uint8_t* pixels(const Key& key);
     /// Lets go of the stretches the frame did not ask for.
     void endFrame();
     /// Stretches kept (for tests).
@@ -51,14 +55,17 @@ private:
     struct Kept {
         SDL_Texture* texture = nullptr;
         bool used = true;
+        std::vector<std::uint8_t> pixels;  ///< read back when first asked for
     };
 
     SDL_Texture* stretchInto(SDL_Texture* into, SDL_Texture* texture, const Key& key, const SDL_Rect& source);
+    bool readBack(SDL_Texture* from, const Key& key, std::vector<std::uint8_t>& pixels);
 
     SDL_Renderer* m_renderer;
     SDL_Texture* m_scratch = nullptr;
     int m_scratchWide = 0;
     int m_scratchHigh = 0;
+    std::vector<std::uint8_t> m_scratchPixels;
     std::unordered_map<Key, Kept, KeyHash> m_kept;
     std::size_t m_keptPixels = 0;
     std::unordered_set<Key, KeyHash> m_askedBefore;

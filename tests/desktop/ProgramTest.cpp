@@ -476,6 +476,7 @@ TEST_F(ProgramTest, ASceneEventComesAtOnceAfterAPlainChangeAndAtTheEndOfATransit
 
 TEST_F(ProgramTest, TheStatisticsTellTheFramesThatBuildAScene) {
     statsPath = (folder / "stats.json").string();
+    drawEvery = 1;
     // The push builds a scene and the fade two (the transition and its scene) in one frame; the pop none.
     const RunResult run = play(
         "wait 0.1\ncallback navigate push\nwait 0.1\ncallback navigate pop\nwait 0.1\n"
@@ -484,11 +485,18 @@ TEST_F(ProgramTest, TheStatisticsTellTheFramesThatBuildAScene) {
     ASSERT_EQ(run.exitCode, 0);
     const nlohmann::json stats = nlohmann::json::parse(std::ifstream(statsPath));
     EXPECT_EQ(stats["sceneFrames"], 2);
-    for (const char* part : {"sceneUpdateMs", "steadyUpdateMs"}) {
-        EXPECT_LE(stats[part]["max"].get<double>(), stats["updateMs"]["max"].get<double>()) << part;
+    // Each steady figure is part of its whole one.
+    for (const auto& [part, whole] :
+         {std::pair{"sceneUpdateMs", "updateMs"}, std::pair{"steadyUpdateMs", "updateMs"},
+          std::pair{"steadyFrameMs", "frameMs"}, std::pair{"steadyDrawMs", "drawMs"}}) {
+        EXPECT_LE(stats[part]["max"].get<double>(), stats[whole]["max"].get<double>()) << part;
         EXPECT_GT(stats[part]["max"].get<double>(), 0.0) << part;
     }
     EXPECT_LE(stats["steadySlowFrames"].get<int>(), stats["slowFrames"].get<int>());
+    // A steady frame is slow by its whole work, drawing included.
+    EXPECT_EQ(stats["steadySlowFrames"].get<int>() > 0,
+              stats["steadyFrameMs"]["max"].get<double>() > 1000.0 / 60.0);
+    EXPECT_GE(stats["steadyFrameMs"]["max"].get<double>(), stats["steadyDrawMs"]["max"].get<double>());
 }
 
 // Pushes SDL events from the host's thread, as the window system would deliver them.

@@ -525,3 +525,67 @@ TEST_F(ClippingTest, ABatchWhollyOutsideTheTargetMakesNoCall) {
 }
 
 }  // namespace
+
+// Pictures blended with a colour or opacity straight into the picture in memory land exactly where and as
+// SDL itself blends them: copies as they are, cut at the edges, stretched (before and after the stretch is
+// kept) and turned.
+TEST_F(SdlRendererTest, BlendsOnTheCanvasGiveSdlsOwnPixels) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90,
+                                     static_cast<std::uint8_t>(x < 8 ? 0 : (x * 7 + y * 3) % 256)});
+        }
+    }
+    auto* picture = engine::Texture2D::createWithPixels(64, 64, std::move(rgba));
+    picture->retain();
+    auto* backdrop = gradient();
+    std::unique_ptr<desktop::SdlDisplay> canvasDisplay = desktop::SdlDisplay::createOffscreen(64, 48);
+    desktop::SdlRenderer onCanvas{canvasDisplay->renderer()};
+    onCanvas.setPresents(false);
+    onCanvas.setCanvas(canvasDisplay->surface());
+    struct Case {
+        const char* name;
+        Shape shape;
+        Color4B colour;
+    };
+    const Case cases[] = {
+        {"as it is, faded", sprite(4, 2, 32, 32), {255, 255, 255, 254}},
+        {"cut at the edges", sprite(-10, -12, 32, 32), {255, 255, 255, 128}},
+        {"coloured", sprite(2, 1, 32, 32), {200, 120, 40, 255}},
+        {"stretched", sprite(3, 2, 21, 17), {255, 255, 255, 254}},
+        {"stretched and cut", sprite(20, 10, 40, 30), {90, 255, 255, 200}},
+        {"turned", sprite(6, 3, 20, 16, 30.0f), {255, 255, 255, 254}},
+        {"plain", sprite(5, 5, 32, 32), Color4B::WHITE},
+    };
+    const Shape whole = sprite(0, 0, 32, 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape shape = c.shape;
+        for (engine::Vertex& v : shape.vertices) {
+            v.color = c.colour;
+        }
+        for (int frame = 0; frame < 3; ++frame) {  // a stretch is kept from the second frame on
+            std::vector<std::uint8_t> shown[2];
+            desktop::SdlRenderer* both[2] = {&renderer, &onCanvas};
+            for (int i = 0; i < 2; ++i) {
+                both[i]->beginFrame({32, 24});
+                both[i]->drawTriangles({backdrop, BlendFunc::ALPHA_NON_PREMULTIPLIED, whole.vertices.data(),
+                                        whole.vertices.size(), whole.indices.data(), whole.indices.size()});
+                both[i]->drawTriangles({picture, BlendFunc::ALPHA_NON_PREMULTIPLIED, shape.vertices.data(),
+                                        shape.vertices.size(), shape.indices.data(), shape.indices.size()});
+                both[i]->endFrame();
+                int width = 0, height = 0;
+                EXPECT_TRUE(both[i]->readPixels(width, height, shown[i]));
+            }
+            ASSERT_EQ(shown[0].size(), shown[1].size());
+            int differing = 0;
+            for (std::size_t i = 0; i < shown[0].size(); ++i) {
+                differing += shown[0][i] != shown[1][i] ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0) << "frame " << frame;
+        }
+    }
+    picture->release();
+    backdrop->release();
+}
