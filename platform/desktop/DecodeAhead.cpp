@@ -61,6 +61,9 @@ void decodeAhead(engine::Director& director, engine::Renderer& renderer) {
     for (unsigned i = 1; i < threads; ++i) {
         helpers.emplace_back(work);
     }
+    for (const engine::Texture2D* texture : textures) {
+        renderer.prepareTexture(*texture);
+    }
     work();
     for (std::thread& helper : helpers) {
         helper.join();

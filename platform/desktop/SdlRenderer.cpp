@@ -937,7 +937,7 @@ bool SdlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>&
 const SdlRenderer::Uploaded* SdlRenderer::textureFor(const engine::Texture2D& texture) {
     Uploaded& uploaded = m_textures[texture.getId()];
     uploaded.lastUsedFrame = m_frame;
-    if (uploaded.texture != nullptr && uploaded.version == texture.getVersion()) {
+    if (uploaded.texture != nullptr && uploaded.filled && uploaded.version == texture.getVersion()) {
         return &uploaded;
     }
     const int width = texture.getPixelsWide();
@@ -974,7 +974,18 @@ const SdlRenderer::Uploaded* SdlRenderer::textureFor(const engine::Texture2D& te
     uploaded.opaque = !uploaded.rows.empty() && std::all_of(uploaded.rows.begin(), uploaded.rows.end(),
                                                             [](std::uint8_t r) { return r == OpaqueRow; });
     uploaded.version = texture.getVersion();
+    uploaded.filled = true;
     return &uploaded;
+}
+
+void SdlRenderer::prepareTexture(const engine::Texture2D& texture) {
+    // SDL clears a new texture's memory, which costs about what decoding its pixels does: done meanwhile.
+    Uploaded& uploaded = m_textures[texture.getId()];
+    uploaded.lastUsedFrame = m_frame;
+    if (uploaded.texture == nullptr) {
+        uploaded.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             texture.getPixelsWide(), texture.getPixelsHigh());
+    }
 }
 
 void SdlRenderer::dropUnusedTextures() {

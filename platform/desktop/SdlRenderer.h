@@ -32,6 +32,7 @@ public:
     void endFrame() override;
     void beginTarget(engine::Texture2D* target, bool clear, const engine::Color4F& clearColor) override;
     void endTarget() override;
+    void prepareTexture(const engine::Texture2D& texture) override;
 
     /// Whether endFrame shows the frame (a window) or leaves it in place (memory).
     void setPresents(bool presents) { m_presents = presents; }
@@ -59,6 +60,7 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
         std::uint64_t lastUsedFrame = 0;
+        bool filled = false;  ///< false while the texture was only made, not yet given its pixels
         bool opaque = false;  ///< every texel fully opaque
         /// Each row of texels: fully transparent, fully opaque or neither.
         std::vector<std::uint8_t> rows;

@@ -179,6 +179,20 @@ TEST_F(SdlRendererTest, NewPixelsAreUploadedAgainAndUnusedTexturesLetGo) {
     picture->release();
 }
 
+TEST_F(SdlRendererTest, ATextureMadeRoomForBeforeItsPixelsAreDecodedShowsThem) {
+    auto* picture = engine::Texture2D::createDeferred(2, 2, [] {
+        return std::vector<std::uint8_t>{0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    });
+    picture->retain();
+    renderer.prepareTexture(*picture);
+    renderer.beginFrame({32, 24});
+    quad(0, 0, 32, 24, picture, Color4B::WHITE);
+    renderer.endFrame();
+    expectNear(pixel(5, 5), {0, 0, 255, 255});
+    EXPECT_EQ(renderer.cachedTextureCount(), 1u);
+    picture->release();
+}
+
 TEST_F(SdlRendererTest, DrawingIntoATextureLeavesItsPixelsThereAndTheFrameUntouched) {
     auto* target = engine::Texture2D::create(4, 4);
     target->retain();

@@ -13,4 +13,6 @@ void Renderer::beginTarget(Texture2D*, bool, const Color4F&) {}
 
 void Renderer::endTarget() {}
 
+void Renderer::prepareTexture(const Texture2D&) {}
+
 }  // namespace engine

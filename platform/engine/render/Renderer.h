@@ -79,6 +79,9 @@ public:
     virtual void beginTarget(Texture2D* target, bool clear, const Color4F& clearColor);
     /// Ends the drawing started by `beginTarget`, leaving the pixels in the texture.
     virtual void endTarget();
+    /// Told of a texture the next frame draws while its pixels are still being decoded (on other
+    /// threads), so the renderer can make room for it meanwhile. The default does nothing.
+    virtual void prepareTexture(const Texture2D& texture);
 };
 
 }  // namespace engine
