@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/base/AffineTransform.h"
+#include "engine/nodes/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -14,20 +16,24 @@ namespace desktop {
 
 namespace {
 
-// Walks a frame without drawing it and keeps the textures whose pixels still wait to be decoded.
-class PendingTextures final : public engine::Renderer {
+// Walks a frame without drawing it and keeps its textures: all, or those whose pixels still wait to be
+// decoded.
+class DrawnTextures final : public engine::Renderer {
 public:
+    explicit DrawnTextures(bool pendingOnly) : m_pendingOnly(pendingOnly) {}
     void beginFrame(const engine::Size&) override {}
     void endFrame() override {}
     void drawTriangles(const engine::TriangleBatch& batch) override {
         const engine::Texture2D* texture = batch.texture;
-        if (texture != nullptr && texture->isDecodePending() && m_seen.insert(texture).second) {
+        if (texture != nullptr && (!m_pendingOnly || texture->isDecodePending()) &&
+            m_seen.insert(texture).second) {
             m_textures.push_back(texture);
         }
     }
     const std::vector<const engine::Texture2D*>& textures() const { return m_textures; }
 
 private:
+    bool m_pendingOnly;
     std::unordered_set<const engine::Texture2D*> m_seen;
     std::vector<const engine::Texture2D*> m_textures;
 };
@@ -35,39 +41,58 @@ private:
 // More threads than this mostly wait for memory.
 constexpr unsigned mostThreads = 8;
 
-}  // namespace
-
-void decodeAhead(engine::Director& director, engine::Renderer& renderer) {
-    if (engine::Texture2D::getPendingDecodeCount() == 0) {
-        return;
+// Decodes the textures still pending, several at a time when there are several, while `renderer` makes
+// room for them.
+void decodeTogether(const std::vector<const engine::Texture2D*>& textures, engine::Renderer& renderer) {
+    std::vector<const engine::Texture2D*> pending;
+    for (const engine::Texture2D* texture : textures) {
+        if (texture->isDecodePending()) {
+            pending.push_back(texture);
+        }
     }
-    PendingTextures pending;
-    director.setRenderer(&pending);
-    director.drawScene();
-    director.setRenderer(&renderer);
-    const std::vector<const engine::Texture2D*>& textures = pending.textures();
-    const unsigned threads = std::min({static_cast<unsigned>(textures.size()),
+    const unsigned threads = std::min({static_cast<unsigned>(pending.size()),
                                        std::max(1u, std::thread::hardware_concurrency()), mostThreads});
-    if (threads < 2) {
-        return;
-    }
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < textures.size(); i = next++) {
-            textures[i]->getPixels();
+        for (std::size_t i = next++; i < pending.size(); i = next++) {
+            pending[i]->getPixels();
         }
     };
     std::vector<std::thread> helpers;
     for (unsigned i = 1; i < threads; ++i) {
         helpers.emplace_back(work);
     }
-    for (const engine::Texture2D* texture : textures) {
+    for (const engine::Texture2D* texture : pending) {
         renderer.prepareTexture(*texture);
     }
     work();
     for (std::thread& helper : helpers) {
         helper.join();
     }
+}
+
+}  // namespace
+
+void decodeAhead(engine::Director& director, engine::Renderer& renderer) {
+    if (engine::Texture2D::getPendingDecodeCount() == 0) {
+        return;
+    }
+    DrawnTextures pending(true);
+    director.setRenderer(&pending);
+    director.drawScene();
+    director.setRenderer(&renderer);
+    decodeTogether(pending.textures(), renderer);
+}
+
+std::vector<const engine::Texture2D*> decodeSceneAhead(engine::Scene& scene, engine::Renderer& renderer) {
+    DrawnTextures drawn(false);
+    // A transition keeps its incoming scene hidden until that shows.
+    const bool visible = scene.isVisible();
+    scene.setVisible(true);
+    scene.visit(drawn, engine::AffineTransform::IDENTITY, 255);
+    scene.setVisible(visible);
+    decodeTogether(drawn.textures(), renderer);
+    return drawn.textures();
 }
 
 }  // namespace desktop

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <vector>
+
 namespace engine {
 class Director;
 class Renderer;
+class Scene;
+class Texture2D;
 }  // namespace engine
 
 namespace desktop {
@@ -12,5 +16,10 @@ namespace desktop {
 /// else) does not decode them one after another; meanwhile `renderer` makes room for them. Leaves
 /// `renderer` as the director's renderer.
 void decodeAhead(engine::Director& director, engine::Renderer& renderer);
+
+/// Every picture drawing `scene` would need, those not decoded yet decoded as decodeAhead does (`renderer`
+/// making room for them): a scene not shown yet (a transition's incoming one) can be made ready before
+/// its first frame.
+std::vector<const engine::Texture2D*> decodeSceneAhead(engine::Scene& scene, engine::Renderer& renderer);
 
 }  // namespace desktop

@@ -24,6 +24,7 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/TransitionScene.h"
+#include "engine/render/Texture2D.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
 #include "engine/services/MessageBox.h"
@@ -251,6 +252,16 @@ bool Program::buildsScene() const {
 void Program::drawFrame() {
     const Uint64 start = SDL_GetPerformanceCounter();
     engine::Director* const director = engine::Director::getInstance();
+    // A transition's incoming scene is made ready in its first frame, so the frame half-way through that
+    // first shows it does not decode and upload all its pictures.
+    if (const auto* transition = dynamic_cast<engine::TransitionScene*>(director->getRunningScene());
+        transition != nullptr && transition->getInScene() != nullptr &&
+        transition->getInScene() != m_readiedScene) {
+        m_readiedScene = transition->getInScene();
+        for (const engine::Texture2D* texture : decodeSceneAhead(*transition->getInScene(), *m_renderer)) {
+            m_renderer->upload(*texture);
+        }
+    }
     decodeAhead(*director, *m_renderer);
     director->drawScene();
     if (m_stats) {

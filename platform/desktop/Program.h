@@ -84,6 +84,8 @@ private:
     std::unique_ptr<ScriptPlayer> m_scriptPlayer;
     std::vector<std::uint8_t> m_shotPixels;  ///< kept from shot to shot, so each one reuses its memory
     engine::Scene* m_lastScene = nullptr;    ///< retained, so its address cannot come back as a new scene
+    /// The incoming scene of a transition whose pictures were made ready (only compared, never used).
+    const engine::Scene* m_readiedScene = nullptr;
     double m_gameTime = 0.0;
     unsigned long long m_frames = 0;
     std::uint64_t m_scenesAtFrameStart = 0;  ///< scenes constructed before this frame's work began

@@ -925,6 +925,12 @@ void SdlRenderer::endTarget() {
     m_savedSpaces.pop_back();
 }
 
+void SdlRenderer::upload(const engine::Texture2D& texture) {
+    if (texture.hasPixels() && !texture.getPixels().empty()) {
+        textureFor(texture);
+    }
+}
+
 bool SdlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const {
     if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
         return false;

@@ -39,6 +39,8 @@ public:
     /// The picture in memory a software renderer draws into, when it has one (null: none): pictures
     /// blended with a colour or opacity are then blended straight into its pixels, to the same values.
     void setCanvas(SDL_Surface* canvas) { m_canvas = canvas; }
+    /// Uploads the texture's pixels now if they are not yet, so the frame that first draws it need not.
+    void upload(const engine::Texture2D& texture);
     /// The output's pixels as RGBA8, top row first; false when they cannot be read.
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
     /// SDL textures held for the engine's textures (for tests of the cache).

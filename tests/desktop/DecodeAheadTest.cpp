@@ -48,3 +48,25 @@ TEST(DecodeAhead, DecodesWhatTheNextDrawingShowsAndNothingElse) {
 }
 
 }  // namespace
+
+TEST(DecodeAhead, AHiddenSceneGivesEveryPictureItWouldDrawDecodedAndStaysHidden) {
+    harness::EngineHarness stage;
+    auto* decoded = engine::Texture2D::createWithPixels(4, 4, std::vector<std::uint8_t>(64, 255));
+    auto* deferred =
+        engine::Texture2D::createDeferred(4, 4, [] { return std::vector<std::uint8_t>(64, 255); });
+    auto* incoming = engine::Scene::create();
+    incoming->addChild(engine::Sprite::createWithTexture(decoded));
+    incoming->addChild(engine::Sprite::createWithTexture(deferred));
+    auto* hiddenPart = engine::Sprite::createWithTexture(
+        engine::Texture2D::createDeferred(4, 4, [] { return std::vector<std::uint8_t>(64, 255); }));
+    hiddenPart->setVisible(false);
+    incoming->addChild(hiddenPart);
+    incoming->setVisible(false);  // as a transition keeps it until it shows
+
+    const std::vector<const engine::Texture2D*> textures =
+        desktop::decodeSceneAhead(*incoming, stage.renderer());
+    EXPECT_EQ(textures, (std::vector<const engine::Texture2D*>{decoded, deferred}));
+    EXPECT_FALSE(deferred->isDecodePending());
+    EXPECT_TRUE(hiddenPart->getTexture()->isDecodePending());
+    EXPECT_FALSE(incoming->isVisible());
+}
