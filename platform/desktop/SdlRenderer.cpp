@@ -505,6 +505,7 @@ void SdlRenderer::drawTriangles(const engine::TriangleBatch& batch) {
         sampler.high = batch.texture->getPixelsHigh();
         sampler.opaque = uploaded->opaque;
         sampler.rows = &uploaded->rows;
+        sampler.runs = &uploaded->runs;
         sampler.texels =
             uploaded->straight.empty() ? batch.texture->getPixels().data() : uploaded->straight.data();
     } else {
@@ -569,14 +570,11 @@ bool SdlRenderer::copyQuad(const Sampler& sampler, const int* indices) {
         copyStretched(sampler, c, overwrites, source, destination);
         return true;
     }
-    if (flip == SDL_FLIP_NONE && sampler.texels != nullptr && blendsOnCanvas(sampler.blend, c) &&
+    if (flip == SDL_FLIP_NONE && sampler.texels != nullptr && blendsOnCanvas(sampler.blend) &&
         source.w == static_cast<int>(destination.w) && source.h == static_cast<int>(destination.h)) {
-        const std::size_t rowBytes = static_cast<std::size_t>(sampler.wide) * 4;
-        blendOnCanvas(sampler.texels + static_cast<std::size_t>(source.y) * rowBytes +
-                          static_cast<std::size_t>(source.x) * 4,
-                      static_cast<int>(rowBytes),
+        blendOnCanvas(sampler.texels, sampler.wide * 4, source.x, source.y,
                       {static_cast<int>(destination.x), static_cast<int>(destination.y), source.w, source.h},
-                      c);
+                      c, sampler.runs);
         return true;
     }
     if (m_software && flip == SDL_FLIP_NONE && !overwrites && sampler.rows != nullptr &&
@@ -628,7 +626,11 @@ bool SdlRenderer::copyParallelogram(const Sampler& sampler, const int* indices) 
     }
     const int wide = right - left;
     const int high = bottom - top;
-    const bool onCanvas = blendsOnCanvas(sampler.blend, shape->colour);
+    const bool onCanvas = blendsOnCanvas(sampler.blend);
+    // A plain blend goes straight onto the canvas as each texel is found.
+    const SDL_Color& c = shape->colour;
+    const bool straightOn = onCanvas && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
+                            right <= m_canvas->w && bottom <= m_canvas->h;
     if (!onCanvas && (m_mapped == nullptr || m_mappedWide < wide || m_mappedHigh < high)) {
         if (m_mapped != nullptr) {
             SDL_DestroyTexture(m_mapped);
@@ -641,7 +643,16 @@ bool SdlRenderer::copyParallelogram(const Sampler& sampler, const int* indices) 
     const SDL_Rect part{0, 0, wide, high};
     void* pixels = nullptr;
     int pitch = 0;
-    if (onCanvas) {
+    if (straightOn) {
+        // What SDL was asked to draw before lands first.
+        SDL_RenderFlush(m_renderer);
+        if (SDL_LockSurface(m_canvas) != 0) {
+            return false;
+        }
+        pitch = m_canvas->pitch;
+        pixels = static_cast<std::uint8_t*>(m_canvas->pixels) + static_cast<std::ptrdiff_t>(top) * pitch +
+                 static_cast<std::ptrdiff_t>(left) * 4;
+    } else if (onCanvas) {
         m_mappedOnCanvas.resize(static_cast<std::size_t>(wide) * static_cast<std::size_t>(high));
         pixels = m_mappedOnCanvas.data();
         pitch = wide * 4;
@@ -665,26 +676,42 @@ bool SdlRenderer::copyParallelogram(const Sampler& sampler, const int* indices) 
     const int lastColumn = sampler.wide - 1;
     const int lastRow = sampler.high - 1;
     const auto* texels = reinterpret_cast<const std::uint32_t*>(sampler.texels);
-    for (int y = 0; y < high; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-        const float dx = static_cast<float>(left) + 0.5f - o.x;
-        const float dy = static_cast<float>(top + y) + 0.5f - o.y;
-        float s = (dx * b.y - dy * b.x) / area;
-        float t = (a.x * dy - a.y * dx) / area;
-        for (int x = 0; x < wide; ++x, s += sPerX, t += tPerX) {
-            if (s >= 0.0f && s < 1.0f && t >= 0.0f && t < 1.0f) {
-                const int column = std::min(static_cast<int>(firstColumn + s * texelsAcross), lastColumn);
-                const int line = std::min(static_cast<int>(firstRow + t * texelsDown), lastRow);
-                row[x] = texels[static_cast<std::size_t>(line) * static_cast<std::size_t>(sampler.wide) +
-                                static_cast<std::size_t>(column)];
-            } else {
-                row[x] = 0;
+    // `put(pixel, texel)` for the pixels the shape covers, `clear(pixel)` for the others.
+    const auto fill = [&](auto put, auto clear) {
+        for (int y = 0; y < high; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+            const float dx = static_cast<float>(left) + 0.5f - o.x;
+            const float dy = static_cast<float>(top + y) + 0.5f - o.y;
+            float s = (dx * b.y - dy * b.x) / area;
+            float t = (a.x * dy - a.y * dx) / area;
+            for (int x = 0; x < wide; ++x, s += sPerX, t += tPerX) {
+                if (s >= 0.0f && s < 1.0f && t >= 0.0f && t < 1.0f) {
+                    const int column = std::min(static_cast<int>(firstColumn + s * texelsAcross), lastColumn);
+                    const int line = std::min(static_cast<int>(firstRow + t * texelsDown), lastRow);
+                    put(row + x, texels +
+                                     static_cast<std::size_t>(line) * static_cast<std::size_t>(sampler.wide) +
+                                     static_cast<std::size_t>(column));
+                } else {
+                    clear(row + x);
+                }
             }
         }
+    };
+    if (straightOn) {
+        fill(
+            [](std::uint32_t* pixel, const std::uint32_t* texel) {
+                blendPlainPixel(reinterpret_cast<const std::uint8_t*>(texel),
+                                reinterpret_cast<std::uint8_t*>(pixel));
+            },
+            [](std::uint32_t*) {});
+        SDL_UnlockSurface(m_canvas);
+        return true;
     }
+    fill([](std::uint32_t* pixel, const std::uint32_t* texel) { *pixel = *texel; },
+         [](std::uint32_t* pixel) { *pixel = 0; });
     const SDL_Rect landing{left, top, wide, high};
     if (onCanvas) {
-        blendOnCanvas(static_cast<const std::uint8_t*>(pixels), pitch, landing, shape->colour);
+        blendOnCanvas(static_cast<const std::uint8_t*>(pixels), pitch, 0, 0, landing, shape->colour, nullptr);
         return true;
     }
     SDL_UnlockTexture(m_mapped);
@@ -695,15 +722,13 @@ bool SdlRenderer::copyParallelogram(const Sampler& sampler, const int* indices) 
     return true;
 }
 
-bool SdlRenderer::blendsOnCanvas(int blend, const SDL_Color& colour) const {
-    // Plain copies SDL blends fast on its own, with arithmetic of its own.
-    const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+bool SdlRenderer::blendsOnCanvas(int blend) const {
     return m_canvas != nullptr && m_canvas->format->format == SDL_PIXELFORMAT_RGBA32 && m_targets.empty() &&
-           blend == SDL_BLENDMODE_BLEND && tinted;
+           blend == SDL_BLENDMODE_BLEND;
 }
 
-void SdlRenderer::blendOnCanvas(const std::uint8_t* texels, int pitch, const SDL_Rect& destination,
-                                const SDL_Color& colour) {
+void SdlRenderer::blendOnCanvas(const std::uint8_t* picture, int pitch, int x, int y,
+                                const SDL_Rect& destination, const SDL_Color& colour, const PixelRuns* runs) {
     const int left = std::max(destination.x, 0);
     const int top = std::max(destination.y, 0);
     const int right = std::min(destination.x + destination.w, m_canvas->w);
@@ -716,12 +741,25 @@ void SdlRenderer::blendOnCanvas(const std::uint8_t* texels, int pitch, const SDL
     if (SDL_LockSurface(m_canvas) != 0) {
         return;
     }
-    const std::uint8_t* from = texels + static_cast<std::ptrdiff_t>(top - destination.y) * pitch +
-                               static_cast<std::ptrdiff_t>(left - destination.x) * 4;
+    const int column = x + left - destination.x;
+    const int row = y + top - destination.y;
+    const int wide = right - left;
+    const int high = bottom - top;
+    const std::uint8_t* from =
+        picture + static_cast<std::ptrdiff_t>(row) * pitch + static_cast<std::ptrdiff_t>(column) * 4;
     auto* to = static_cast<std::uint8_t*>(m_canvas->pixels) +
                static_cast<std::ptrdiff_t>(top) * m_canvas->pitch + static_cast<std::ptrdiff_t>(left) * 4;
-    blendTinted(from, pitch, to, m_canvas->pitch, right - left, bottom - top,
-                {colour.r, colour.g, colour.b, colour.a});
+    const bool plain = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+    if (!plain) {
+        blendTinted(from, pitch, to, m_canvas->pitch, wide, high, {colour.r, colour.g, colour.b, colour.a});
+    } else if (runs != nullptr && !runs->empty()) {
+        runs->blend(picture, pitch, column, row, wide, high, to, m_canvas->pitch);
+    } else {
+        for (int line = 0; line < high; ++line) {
+            blendPlain(from + static_cast<std::ptrdiff_t>(line) * pitch,
+                       to + static_cast<std::ptrdiff_t>(line) * m_canvas->pitch, wide);
+        }
+    }
     SDL_UnlockSurface(m_canvas);
 }
 
@@ -788,12 +826,15 @@ void SdlRenderer::copyStretched(const Sampler& sampler, const SDL_Color& colour,
     }
     const SDL_Rect part{left - whole.x, top - whole.y, right - left, bottom - top};
     const SDL_Rect landing{left, top, right - left, bottom - top};
-    if (blendsOnCanvas(sampler.blend, colour)) {
-        if (const std::uint8_t* pixels = m_stretches.pixels(key)) {
-            const int pitch = whole.w * 4;
-            blendOnCanvas(pixels + static_cast<std::ptrdiff_t>(part.y) * pitch + part.x * 4, pitch, landing,
-                          colour);
-            return;
+    if (blendsOnCanvas(sampler.blend)) {
+        // A plain blend is done here only from a kept stretch: reading back one made this frame costs more.
+        const bool plain = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+        const PixelRuns* runs = plain ? m_stretches.runs(key) : nullptr;
+        if (!plain || runs != nullptr) {
+            if (const std::uint8_t* pixels = m_stretches.pixels(key)) {
+                blendOnCanvas(pixels, whole.w * 4, part.x, part.y, landing, colour, runs);
+                return;
+            }
         }
     }
     if (!overwrites && sampler.rows != nullptr &&
@@ -977,6 +1018,10 @@ const SdlRenderer::Uploaded* SdlRenderer::textureFor(const engine::Texture2D& te
         SDL_UpdateTexture(uploaded.texture, nullptr, texture.getPixels().data(), width * 4);
     }
     uploaded.rows = rowKinds(texture.getPixels(), width, height);
+    uploaded.runs =
+        m_software && uploaded.rows.size() * static_cast<std::size_t>(width) * 4 == texture.getPixels().size()
+            ? PixelRuns(texture.getPixels().data(), width, height)
+            : PixelRuns();
     uploaded.opaque = !uploaded.rows.empty() && std::all_of(uploaded.rows.begin(), uploaded.rows.end(),
                                                             [](std::uint8_t r) { return r == OpaqueRow; });
     uploaded.version = texture.getVersion();

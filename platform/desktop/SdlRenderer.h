@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/PixelRuns.h"
 #include "desktop/StretchCache.h"
 #include "engine/render/Renderer.h"
 
@@ -36,8 +37,8 @@ public:
 
     /// Whether endFrame shows the frame (a window) or leaves it in place (memory).
     void setPresents(bool presents) { m_presents = presents; }
-    /// The picture in memory a software renderer draws into, when it has one (null: none): pictures
-    /// blended with a colour or opacity are then blended straight into its pixels, to the same values.
+    /// The picture in memory a software renderer draws into, when it has one (null: none): alpha-blended
+    /// pictures are then blended straight into its pixels, to the same values SDL gives.
     void setCanvas(SDL_Surface* canvas) { m_canvas = canvas; }
     /// Uploads the texture's pixels now if they are not yet, so the frame that first draws it need not.
     void upload(const engine::Texture2D& texture);
@@ -66,6 +67,8 @@ private:
         bool opaque = false;  ///< every texel fully opaque
         /// Each row of texels: fully transparent, fully opaque or neither.
         std::vector<std::uint8_t> rows;
+        /// The same within rows, for blends on the canvas (software renderer only).
+        PixelRuns runs;
         /// A premultiplied picture's texels with straight alpha, as uploaded (empty for the others).
         std::vector<std::uint8_t> straight;
     };
@@ -78,6 +81,7 @@ private:
         int high = 1;
         bool opaque = false;
         const std::vector<std::uint8_t>* rows = nullptr;
+        const PixelRuns* runs = nullptr;       ///< null or empty: none
         const std::uint8_t* texels = nullptr;  ///< RGBA8 with straight alpha, top row first
         int blend = 0;                         ///< an SDL_BlendMode
     };
@@ -106,12 +110,13 @@ private:
     /// would blend to the same.
     void copyInBands(SDL_Texture* from, int blend, const SDL_Color& colour, const SDL_Rect& source,
                      const SDL_Rect& destination);
-    /// Whether a blend with `colour` is done on the canvas rather than by SDL.
-    bool blendsOnCanvas(int blend, const SDL_Color& colour) const;
-    /// Blends straight-alpha RGBA8 `texels` (rows `pitch` bytes apart) tinted by `colour` onto the canvas
-    /// at `destination`, cut to it.
-    void blendOnCanvas(const std::uint8_t* texels, int pitch, const SDL_Rect& destination,
-                       const SDL_Color& colour);
+    /// Whether a blend is done on the canvas rather than by SDL.
+    bool blendsOnCanvas(int blend) const;
+    /// Blends the straight-alpha RGBA8 `picture` (rows `pitch` bytes apart) tinted by `colour` onto the
+    /// canvas, its texel at column `x`, row `y` on the top left of `destination`, cut to the canvas. `runs`
+    /// (null: none) are the picture's, for plain blends.
+    void blendOnCanvas(const std::uint8_t* picture, int pitch, int x, int y, const SDL_Rect& destination,
+                       const SDL_Color& colour, const PixelRuns* runs);
     /// Clears the screen if the frame has not yet; `covered` when what comes next covers it all anyway.
     void settleClear(bool covered = false);
     /// With SDL's software renderer, draws the two triangles as one picture mapped onto the parallelogram

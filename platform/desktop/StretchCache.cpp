@@ -44,7 +44,7 @@ SDL_Texture* StretchCache::stretched(SDL_Texture* texture, const Key& key, const
         SDL_Texture* kept = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
                                               key.wide, key.high);
         if (kept != nullptr && stretchInto(kept, texture, key, source) != nullptr) {
-            m_kept[key] = {kept, true, {}};
+            m_kept[key] = {kept, true, {}, {}};
             m_keptPixels += pixels;
             return kept;
         }
@@ -93,6 +93,18 @@ const std::uint8_t* StretchCache::pixels(const Key& key) {
     }
     return m_scratch != nullptr && readBack(m_scratch, key, m_scratchPixels) ? m_scratchPixels.data()
                                                                              : nullptr;
+}
+
+const PixelRuns* StretchCache::runs(const Key& key) {
+    const auto found = m_kept.find(key);
+    if (found == m_kept.end() || pixels(key) == nullptr) {
+        return nullptr;
+    }
+    Kept& kept = found->second;
+    if (kept.runs.empty()) {
+        kept.runs = PixelRuns(kept.pixels.data(), key.wide, key.high);
+    }
+    return &kept.runs;
 }
 
 bool StretchCache::readBack(SDL_Texture* from, const Key& key, std::vector<std::uint8_t>& pixels) {

@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "desktop/PixelRuns.h"
+
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -43,6 +45,8 @@ public:
     /// The RGBA8 pixels of the stretch `stretched` just gave for `key`, key.wide x key.high, top row first;
     /// null when they cannot be read. A kept stretch is read once; the others, every time.
     const std::uint8_t* pixels(const Key& key);
+    /// The runs of a kept stretch's pixels, made with them; null for a stretch not kept or not read.
+    const PixelRuns* runs(const Key& key);
     /// Lets go of the stretches the frame did not ask for.
     void endFrame();
     /// Stretches kept (for tests).
@@ -56,6 +60,7 @@ private:
         SDL_Texture* texture = nullptr;
         bool used = true;
         std::vector<std::uint8_t> pixels;  ///< read back when first asked for
+        PixelRuns runs;
     };
 
     SDL_Texture* stretchInto(SDL_Texture* into, SDL_Texture* texture, const Key& key, const SDL_Rect& source);

@@ -540,15 +540,24 @@ TEST_F(ClippingTest, ABatchWhollyOutsideTheTargetMakesNoCall) {
 
 }  // namespace
 
-// Pictures blended with a colour or opacity straight into the picture in memory land exactly where and as
-// SDL itself blends them: copies as they are, cut at the edges, stretched (before and after the stretch is
-// kept) and turned.
+// Pictures blended straight into the picture in memory land exactly where and as SDL itself blends them:
+// copies as they are, cut at the edges, stretched (before and after the stretch is kept) and turned, with
+// a colour or opacity or without. The picture's rows hold clear, solid and half-clear runs, long and short.
 TEST_F(SdlRendererTest, BlendsOnTheCanvasGiveSdlsOwnPixels) {
+    const auto alphaAt = [](int x, int y) {
+        if (x < 8 || (y > 50 && x > 30)) {
+            return 0;
+        }
+        if ((x >= 8 && x < 11) || x >= 40 || y < 4) {
+            return 255;
+        }
+        return (x * 7 + y * 3) % 256;
+    };
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90,
-                                     static_cast<std::uint8_t>(x < 8 ? 0 : (x * 7 + y * 3) % 256)});
+                                     static_cast<std::uint8_t>(alphaAt(x, y))});
         }
     }
     auto* picture = engine::Texture2D::createWithPixels(64, 64, std::move(rgba));
@@ -571,6 +580,11 @@ TEST_F(SdlRendererTest, BlendsOnTheCanvasGiveSdlsOwnPixels) {
         {"stretched and cut", sprite(20, 10, 40, 30), {90, 255, 255, 200}},
         {"turned", sprite(6, 3, 20, 16, 30.0f), {255, 255, 255, 254}},
         {"plain", sprite(5, 5, 32, 32), Color4B::WHITE},
+        {"plain, cut at the edges", sprite(-10, -12, 32, 32), Color4B::WHITE},
+        {"plain, cut on the right", sprite(12, -20, 32, 64), Color4B::WHITE},
+        {"plain, stretched", sprite(3, 2, 21, 17), Color4B::WHITE},
+        {"plain, stretched and cut", sprite(20, 10, 40, 30), Color4B::WHITE},
+        {"plain, turned", sprite(6, 3, 20, 16, 30.0f), Color4B::WHITE},
     };
     const Shape whole = sprite(0, 0, 32, 24);
     for (const Case& c : cases) {
