@@ -138,6 +138,8 @@ int Program::run() {
         std::fprintf(stderr, "pebblewick: the game made no application object\n");
         return 1;
     }
+    // The launch builds the first scene, which its first frame then shows.
+    m_scenesAtFrameStart = engine::Scene::getConstructedCount();
     if (!app->launch()) {
         std::fprintf(stderr, "pebblewick: the game's launch failed\n");
         return 1;
@@ -156,7 +158,9 @@ int Program::run() {
     while (g_stopSignal == 0) {
         const Uint64 workStart = SDL_GetPerformanceCounter();
         // Input (a tap may push a scene) and the script count towards the frame's building too.
-        m_scenesAtFrameStart = engine::Scene::getConstructedCount();
+        if (m_frames > 0) {
+            m_scenesAtFrameStart = engine::Scene::getConstructedCount();
+        }
         if (m_display->isWindow() && !pollWindow()) {
             break;
         }
@@ -283,6 +287,10 @@ bool Program::drawsThisFrame() const {
 
 void Program::noteRunningScene() {
     engine::Scene* const running = engine::Director::getInstance()->getRunningScene();
+    // Past its transition the readied scene may be freed, and a new scene could take its address.
+    if (dynamic_cast<engine::TransitionScene*>(running) == nullptr) {
+        m_readiedScene = nullptr;
+    }
     if (running == nullptr || running == m_lastScene ||
         dynamic_cast<engine::TransitionScene*>(running) != nullptr) {
         return;

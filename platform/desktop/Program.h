@@ -84,7 +84,8 @@ private:
     std::unique_ptr<ScriptPlayer> m_scriptPlayer;
     std::vector<std::uint8_t> m_shotPixels;  ///< kept from shot to shot, so each one reuses its memory
     engine::Scene* m_lastScene = nullptr;    ///< retained, so its address cannot come back as a new scene
-    /// The incoming scene of a transition whose pictures were made ready (only compared, never used).
+    /// The incoming scene of the running transition once its pictures were made ready (only compared,
+    /// never used); forgotten when no transition runs.
     const engine::Scene* m_readiedScene = nullptr;
     double m_gameTime = 0.0;
     unsigned long long m_frames = 0;

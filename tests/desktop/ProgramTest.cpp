@@ -477,14 +477,15 @@ TEST_F(ProgramTest, ASceneEventComesAtOnceAfterAPlainChangeAndAtTheEndOfATransit
 TEST_F(ProgramTest, TheStatisticsTellTheFramesThatBuildAScene) {
     statsPath = (folder / "stats.json").string();
     drawEvery = 1;
-    // The push builds a scene and the fade two (the transition and its scene) in one frame; the pop none.
+    // The launch's first frame builds a scene, the push one and the fade two (the transition and its
+    // scene) in one frame; the pop none.
     const RunResult run = play(
         "wait 0.1\ncallback navigate push\nwait 0.1\ncallback navigate pop\nwait 0.1\n"
         "callback navigate fade\nwait 1\n",
         [] { new NavigatingApplication(); });
     ASSERT_EQ(run.exitCode, 0);
     const nlohmann::json stats = nlohmann::json::parse(std::ifstream(statsPath));
-    EXPECT_EQ(stats["sceneFrames"], 2);
+    EXPECT_EQ(stats["sceneFrames"], 3);
     // Each steady figure is part of its whole one.
     for (const auto& [part, whole] :
          {std::pair{"sceneUpdateMs", "updateMs"}, std::pair{"steadyUpdateMs", "updateMs"},
