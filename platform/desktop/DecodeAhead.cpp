@@ -11,6 +11,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/services/TextureCache.h"
 
 namespace desktop {
 
@@ -82,6 +83,17 @@ void decodeAhead(engine::Director& director, engine::Renderer& renderer) {
     director.drawScene();
     director.setRenderer(&renderer);
     decodeTogether(pending.textures(), renderer);
+}
+
+std::vector<const engine::Texture2D*> decodeCachedAfter(std::uint64_t id, engine::Renderer& renderer) {
+    if (engine::Texture2D::getLastId() == id || engine::Texture2D::getPendingDecodeCount() == 0) {
+        return {};
+    }
+    const std::vector<engine::Texture2D*> cached =
+        engine::TextureCache::getInstance()->getPendingTexturesAfter(id);
+    std::vector<const engine::Texture2D*> textures(cached.begin(), cached.end());
+    decodeTogether(textures, renderer);
+    return textures;
 }
 
 std::vector<const engine::Texture2D*> decodeSceneAhead(engine::Scene& scene, engine::Renderer& renderer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -16,6 +17,10 @@ namespace desktop {
 /// else) does not decode them one after another; meanwhile `renderer` makes room for them. Leaves
 /// `renderer` as the director's renderer.
 void decodeAhead(engine::Director& director, engine::Renderer& renderer);
+
+/// The cached pictures made after texture `id` and not decoded yet, decoded as decodeAhead does (`renderer`
+/// making room for them): a picture the game loads in one frame and shows in a later one is then ready.
+std::vector<const engine::Texture2D*> decodeCachedAfter(std::uint64_t id, engine::Renderer& renderer);
 
 /// Every picture drawing `scene` would need, those not decoded yet decoded as decodeAhead does (`renderer`
 /// making room for them): a scene not shown yet (a transition's incoming one) can be made ready before

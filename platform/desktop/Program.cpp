@@ -140,6 +140,7 @@ int Program::run() {
     }
     // The launch builds the first scene, which its first frame then shows.
     m_scenesAtFrameStart = engine::Scene::getConstructedCount();
+    m_texturesAtFrameStart = engine::Texture2D::getLastId();
     if (!app->launch()) {
         std::fprintf(stderr, "pebblewick: the game's launch failed\n");
         return 1;
@@ -160,6 +161,7 @@ int Program::run() {
         // Input (a tap may push a scene) and the script count towards the frame's building too.
         if (m_frames > 0) {
             m_scenesAtFrameStart = engine::Scene::getConstructedCount();
+            m_texturesAtFrameStart = engine::Texture2D::getLastId();
         }
         if (m_display->isWindow() && !pollWindow()) {
             break;
@@ -265,6 +267,11 @@ void Program::drawFrame() {
         for (const engine::Texture2D* texture : decodeSceneAhead(*transition->getInScene(), *m_renderer)) {
             m_renderer->upload(*texture);
         }
+    }
+    // Pictures loaded this frame are made ready even when shown only in a later one (a menu opened by a
+    // tap), so that one need not decode and upload them.
+    for (const engine::Texture2D* texture : decodeCachedAfter(m_texturesAtFrameStart, *m_renderer)) {
+        m_renderer->upload(*texture);
     }
     decodeAhead(*director, *m_renderer);
     director->drawScene();

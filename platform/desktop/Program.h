@@ -89,7 +89,8 @@ private:
     const engine::Scene* m_readiedScene = nullptr;
     double m_gameTime = 0.0;
     unsigned long long m_frames = 0;
-    std::uint64_t m_scenesAtFrameStart = 0;  ///< scenes constructed before this frame's work began
+    std::uint64_t m_scenesAtFrameStart = 0;    ///< scenes constructed before this frame's work began
+    std::uint64_t m_texturesAtFrameStart = 0;  ///< the newest texture's id when this frame's work began
     bool m_inBackground = false;
     bool m_fingerDown = false;
     bool m_sdlStarted = false;

@@ -9,6 +9,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/services/TextureCache.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -45,6 +46,29 @@ TEST(DecodeAhead, DecodesWhatTheNextDrawingShowsAndNothingElse) {
     // What was decoded is not decoded again.
     desktop::decodeAhead(*stage.director(), stage.renderer());
     EXPECT_EQ(decodes, 4);
+}
+
+TEST(DecodeAhead, ThePicturesCachedSinceAMarkAreDecodedWhetherShownOrNot) {
+    harness::EngineHarness stage;
+    const auto picture = [] {
+        return engine::Texture2D::createDeferred(4, 4, [] { return std::vector<std::uint8_t>(64, 255); });
+    };
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::Texture2D* older = picture();
+    cache->addTexture("older.png", older);
+    const std::uint64_t mark = engine::Texture2D::getLastId();
+    engine::Texture2D* newer = picture();
+    cache->addTexture("newer.png", newer);
+    engine::Texture2D* uncached = picture();
+    uncached->retain();
+
+    const std::vector<const engine::Texture2D*> decoded = desktop::decodeCachedAfter(mark, stage.renderer());
+    EXPECT_EQ(decoded, (std::vector<const engine::Texture2D*>{newer}));
+    EXPECT_FALSE(newer->isDecodePending());
+    EXPECT_TRUE(older->isDecodePending());
+    EXPECT_TRUE(uncached->isDecodePending());
+    EXPECT_TRUE(desktop::decodeCachedAfter(engine::Texture2D::getLastId(), stage.renderer()).empty());
+    uncached->release();
 }
 
 }  // namespace

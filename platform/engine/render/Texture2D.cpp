@@ -5,9 +5,10 @@
 namespace engine {
 
 namespace {
+std::atomic<std::uint64_t> g_lastTextureId{0};
+
 std::uint64_t nextTextureId() {
-    static std::atomic<std::uint64_t> counter{0};
-    return ++counter;
+    return ++g_lastTextureId;
 }
 
 std::atomic<std::size_t> g_pendingDecodes{0};
@@ -28,6 +29,10 @@ Texture2D::~Texture2D() {
 
 std::size_t Texture2D::getPendingDecodeCount() {
     return g_pendingDecodes;
+}
+
+std::uint64_t Texture2D::getLastId() {
+    return g_lastTextureId;
 }
 
 Texture2D* Texture2D::create(int pixelsWide, int pixelsHigh) {

@@ -32,6 +32,8 @@ public:
     Size getContentSize() const;
     /// An id no other texture of this process has.
     std::uint64_t getId() const { return m_id; }
+    /// The id of the newest texture made so far (ids grow; 0 before the first).
+    static std::uint64_t getLastId();
     /// Grows whenever the pixels change, so a renderer knows to upload them again.
     std::uint64_t getVersion() const { return m_version; }
     /// True while the pixels of a deferred texture wait to be decoded.
