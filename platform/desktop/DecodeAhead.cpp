@@ -96,15 +96,20 @@ std::vector<const engine::Texture2D*> decodeCachedAfter(std::uint64_t id, engine
     return textures;
 }
 
-std::vector<const engine::Texture2D*> decodeSceneAhead(engine::Scene& scene, engine::Renderer& renderer) {
+std::vector<const engine::Texture2D*> scenePictures(engine::Scene& scene) {
     DrawnTextures drawn(false);
     // A transition keeps its incoming scene hidden until that shows.
     const bool visible = scene.isVisible();
     scene.setVisible(true);
     scene.visit(drawn, engine::AffineTransform::IDENTITY, 255);
     scene.setVisible(visible);
-    decodeTogether(drawn.textures(), renderer);
     return drawn.textures();
+}
+
+std::vector<const engine::Texture2D*> decodeSceneAhead(engine::Scene& scene, engine::Renderer& renderer) {
+    std::vector<const engine::Texture2D*> textures = scenePictures(scene);
+    decodeTogether(textures, renderer);
+    return textures;
 }
 
 }  // namespace desktop

@@ -22,6 +22,9 @@ void decodeAhead(engine::Director& director, engine::Renderer& renderer);
 /// making room for them): a picture the game loads in one frame and shows in a later one is then ready.
 std::vector<const engine::Texture2D*> decodeCachedAfter(std::uint64_t id, engine::Renderer& renderer);
 
+/// Every picture drawing `scene` would need (drawn as if shown), nothing decoded.
+std::vector<const engine::Texture2D*> scenePictures(engine::Scene& scene);
+
 /// Every picture drawing `scene` would need, those not decoded yet decoded as decodeAhead does (`renderer`
 /// making room for them): a scene not shown yet (a transition's incoming one) can be made ready before
 /// its first frame.

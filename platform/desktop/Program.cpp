@@ -30,6 +30,7 @@
 #include "engine/services/MessageBox.h"
 #include "engine/services/Random.h"
 #include "engine/services/RecordingAudio.h"
+#include "engine/services/TextureCache.h"
 #include "engine/services/UserDefault.h"
 #include "host/DesktopHost.h"
 #include "host/MainThreadQueue.h"
@@ -274,6 +275,7 @@ void Program::drawFrame() {
         m_renderer->upload(*texture);
     }
     decodeAhead(*director, *m_renderer);
+    m_renderer->setBuildingFrame(buildsScene());
     director->drawScene();
     if (m_stats) {
         m_stats->addDraw(millisecondsSince(start), buildsScene());
@@ -398,6 +400,21 @@ bool Program::setUp() {
     m_renderer = std::make_unique<SdlRenderer>(m_display->renderer());
     m_renderer->setPresents(m_display->isWindow());
     m_renderer->setCanvas(m_display->surface());
+    // The pictures the game still holds for later show again without uploading: those it keeps loaded (a
+    // menu shown on a tap) and those of a scene waiting under the running one (a task pushed over its
+    // room, which may have let the cache go).
+    m_renderer->setKeptTextures([] {
+        const std::vector<engine::Texture2D*> cached = engine::TextureCache::getInstance()->getTextures();
+        std::vector<const engine::Texture2D*> kept(cached.begin(), cached.end());
+        engine::Director* const director = engine::Director::getInstance();
+        for (engine::Scene* scene : director->getSceneStack()) {
+            if (scene != director->getRunningScene()) {
+                const std::vector<const engine::Texture2D*> pictures = scenePictures(*scene);
+                kept.insert(kept.end(), pictures.begin(), pictures.end());
+            }
+        }
+        return kept;
+    });
     engine::Director::getInstance()->setRenderer(m_renderer.get());
     return true;
 }

@@ -1040,8 +1040,19 @@ void SdlRenderer::prepareTexture(const engine::Texture2D& texture) {
 }
 
 void SdlRenderer::dropUnusedTextures() {
+    const auto unseen = [this](const Uploaded& uploaded) {
+        return m_frame - uploaded.lastUsedFrame > unusedFramesBeforeDrop;
+    };
+    if (m_keptTextures && std::any_of(m_textures.begin(), m_textures.end(),
+                                      [&unseen](const auto& entry) { return unseen(entry.second); })) {
+        for (const engine::Texture2D* texture : m_keptTextures()) {
+            if (const auto found = m_textures.find(texture->getId()); found != m_textures.end()) {
+                found->second.lastUsedFrame = m_frame;
+            }
+        }
+    }
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (m_frame - it->second.lastUsedFrame > unusedFramesBeforeDrop) {
+        if (unseen(it->second)) {
             SDL_DestroyTexture(it->second.texture);
             it = m_textures.erase(it);
         } else {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "desktop/PixelRuns.h"
@@ -40,6 +42,14 @@ public:
     /// The picture in memory a software renderer draws into, when it has one (null: none): alpha-blended
     /// pictures are then blended straight into its pixels, to the same values SDL gives.
     void setCanvas(SDL_Surface* canvas) { m_canvas = canvas; }
+    /// Whether the coming frame builds a scene, whose slowness nobody minds: stretched pictures are then
+    /// made ready for blending at once rather than over the next frames.
+    void setBuildingFrame(bool building) { m_stretches.setKeepAtOnce(building); }
+    /// Asked, when uploads are about to be let go for going unseen, for the textures whose uploads to keep
+    /// all the same (a scene waiting under the running one shows them again when it comes back).
+    void setKeptTextures(std::function<std::vector<const engine::Texture2D*>()> kept) {
+        m_keptTextures = std::move(kept);
+    }
     /// Uploads the texture's pixels now if they are not yet, so the frame that first draws it need not.
     void upload(const engine::Texture2D& texture);
     /// The output's pixels as RGBA8, top row first; false when they cannot be read.
@@ -99,6 +109,7 @@ private:
 
     /// The upload of the texture's current pixels; null when it cannot be made.
     const Uploaded* textureFor(const engine::Texture2D& texture);
+    /// Lets go of the uploads unseen for a while, but for those setKeptTextures names.
     void dropUnusedTextures();
     /// Draws the two triangles at `indices` as one rectangle copy when they form a rectangle along the
     /// axes, cut to the target; false otherwise.
@@ -141,6 +152,7 @@ private:
     std::vector<Space> m_savedSpaces;
     std::vector<Target> m_targets;
     std::unordered_map<std::uint64_t, Uploaded> m_textures;
+    std::function<std::vector<const engine::Texture2D*>()> m_keptTextures;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
     std::vector<SDL_Vertex> m_clipped;

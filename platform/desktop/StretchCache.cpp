@@ -11,6 +11,8 @@ namespace {
 
 // Enough for every picture of a busy screen at a stretched size, 16 MB.
 constexpr std::size_t keptPixelBudget = std::size_t(4) << 20;
+// What a steady frame keeps at most, beyond its first keep: about a screen's pixels.
+constexpr std::size_t keptPerFrameBudget = std::size_t(1) << 20;
 
 }  // namespace
 
@@ -40,12 +42,16 @@ SDL_Texture* StretchCache::stretched(SDL_Texture* texture, const Key& key, const
         return found->second.texture;
     }
     const std::size_t pixels = static_cast<std::size_t>(key.wide) * static_cast<std::size_t>(key.high);
-    if (m_askedBefore.count(key) != 0 && m_keptPixels + pixels <= keptPixelBudget) {
+    const bool keepNow =
+        m_keepAtOnce || (m_askedBefore.count(key) != 0 &&
+                         (m_keptNowPixels == 0 || m_keptNowPixels + pixels <= keptPerFrameBudget));
+    if (keepNow && m_keptPixels + pixels <= keptPixelBudget) {
         SDL_Texture* kept = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
                                               key.wide, key.high);
         if (kept != nullptr && stretchInto(kept, texture, key, source) != nullptr) {
             m_kept[key] = {kept, true, {}, {}};
             m_keptPixels += pixels;
+            m_keptNowPixels += pixels;
             return kept;
         }
         if (kept != nullptr) {
@@ -132,6 +138,7 @@ void StretchCache::endFrame() {
     }
     m_askedBefore.swap(m_askedNow);
     m_askedNow.clear();
+    m_keptNowPixels = 0;
 }
 
 }  // namespace desktop

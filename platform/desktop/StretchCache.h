@@ -16,7 +16,8 @@ namespace desktop {
 /// Stretched copies of pictures for SDL's software renderer, which blends a stretched copy one pixel at a
 /// time: a plain stretch into a picture of its own, then a blended copy of that as it is, is six times
 /// faster. A stretch asked for in two frames running is kept while it goes on being asked for, so a
-/// picture that keeps its size is stretched once.
+/// picture that keeps its size is stretched once. Keeping costs more than a stretch (new memory, read back
+/// with its runs), so a steady frame keeps only so much and leaves the rest to the frames after it.
 class StretchCache {
 public:
     /// What is stretched: part of a texture (by the engine texture's id and pixel version) to a size.
@@ -49,6 +50,9 @@ public:
     const PixelRuns* runs(const Key& key);
     /// Lets go of the stretches the frame did not ask for.
     void endFrame();
+    /// While set, a stretch is kept the first time it is asked for, however many: a frame that builds a
+    /// scene, whose slowness nobody minds, takes on the work its next frames would do.
+    void setKeepAtOnce(bool keep) { m_keepAtOnce = keep; }
     /// Stretches kept (for tests).
     std::size_t keptCount() const { return m_kept.size(); }
 
@@ -73,6 +77,8 @@ private:
     std::vector<std::uint8_t> m_scratchPixels;
     std::unordered_map<Key, Kept, KeyHash> m_kept;
     std::size_t m_keptPixels = 0;
+    std::size_t m_keptNowPixels = 0;  ///< kept during this frame
+    bool m_keepAtOnce = false;
     std::unordered_set<Key, KeyHash> m_askedBefore;
     std::unordered_set<Key, KeyHash> m_askedNow;
 };

@@ -179,6 +179,36 @@ TEST_F(SdlRendererTest, NewPixelsAreUploadedAgainAndUnusedTexturesLetGo) {
     picture->release();
 }
 
+TEST_F(SdlRendererTest, UploadsTheGameStillHoldsForLaterOutliveTheirUnseenFrames) {
+    auto* held = solid({255, 0, 0, 255});
+    auto* gone = solid({0, 255, 0, 255});
+    int asked = 0;
+    renderer.setKeptTextures([&] {
+        ++asked;
+        return std::vector<const engine::Texture2D*>{held};
+    });
+    renderer.beginFrame({32, 24});
+    quad(0, 0, 16, 24, held, Color4B::WHITE);
+    quad(16, 0, 32, 24, gone, Color4B::WHITE);
+    renderer.endFrame();
+    for (int frame = 0; frame < 200; ++frame) {
+        renderer.beginFrame({32, 24});
+        renderer.endFrame();
+    }
+    EXPECT_EQ(renderer.cachedTextureCount(), 1u);
+    // Asked only when something is about to go, not every frame.
+    EXPECT_LE(asked, 3);
+
+    renderer.setKeptTextures(nullptr);
+    for (int frame = 0; frame < 200; ++frame) {
+        renderer.beginFrame({32, 24});
+        renderer.endFrame();
+    }
+    EXPECT_EQ(renderer.cachedTextureCount(), 0u);
+    held->release();
+    gone->release();
+}
+
 TEST_F(SdlRendererTest, ATextureMadeRoomForBeforeItsPixelsAreDecodedShowsThem) {
     auto* picture = engine::Texture2D::createDeferred(2, 2, [] {
         return std::vector<std::uint8_t>{0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};

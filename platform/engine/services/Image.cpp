@@ -70,6 +70,19 @@ bool unfilterRow(int filter, const uint8_t* in, const uint8_t* previous, uint8_t
             return true;
         case 1:
             std::memcpy(row, in, bpp);
+            if constexpr (bpp == 4) {
+                // Each pixel depends on the one before: its four bytes are added at once, carries kept
+                // out of the neighbouring byte.
+                uint32_t left = 0;
+                std::memcpy(&left, in, 4);
+                for (size_t i = 4; i < length; i += 4) {
+                    uint32_t here = 0;
+                    std::memcpy(&here, in + i, 4);
+                    left = ((here & 0x7f7f7f7fu) + (left & 0x7f7f7f7fu)) ^ ((here ^ left) & 0x80808080u);
+                    std::memcpy(row + i, &left, 4);
+                }
+                return true;
+            }
             for (size_t i = bpp; i < length; i += bpp) {
                 for (size_t c = 0; c < bpp; ++c) {
                     row[i + c] = uint8_t(in[i + c] + row[i + c - bpp]);

@@ -166,6 +166,15 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
+std::vector<Texture2D*> TextureCache::getTextures() const {
+    std::vector<Texture2D*> textures;
+    textures.reserve(m_textures.size());
+    for (const auto& [name, texture] : m_textures) {
+        textures.push_back(texture);
+    }
+    return textures;
+}
+
 std::vector<Texture2D*> TextureCache::getPendingTexturesAfter(std::uint64_t id) const {
     std::vector<Texture2D*> textures;
     for (const auto& [name, texture] : m_textures) {
