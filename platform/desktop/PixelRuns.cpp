@@ -35,7 +35,40 @@ void copyTexels(std::uint8_t* destination, const std::uint8_t* source, int count
 }  // namespace
 
 void blendPlain(const std::uint8_t* source, std::uint8_t* destination, int count) {
-    for (int i = 0; i < count; ++i, source += 4, destination += 4) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel in 16 bits, to blendPlainPixel's very values: the alpha channel
+    // as a colour of 255, and the fully clear and fully solid texels chosen afterwards.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i solidAlpha = _mm_set1_epi64x(static_cast<long long>(0x00ff000000000000ull));
+    const __m128i full = _mm_set1_epi16(255);
+    // Two pixels' channels in 16 bits: the texels (their alpha as a colour of 255) weighed by the alpha
+    // each has, over the pixels weighed by the rest, each product truncated on its own.
+    const auto blendTwo = [&](__m128i texels, __m128i pixels) {
+        __m128i alpha = _mm_shufflelo_epi16(texels, _MM_SHUFFLE(3, 3, 3, 3));
+        alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i weighed = _mm_or_si128(texels, solidAlpha);
+        const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(pixels, _mm_sub_epi16(full, alpha)), 8);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(weighed, alpha), 8), kept);
+    };
+    for (; i + 4 <= count; i += 4, source += 16, destination += 16) {
+        const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<__m128i*>(destination));
+        const __m128i alphas = _mm_srli_epi32(texels, 24);
+        const __m128i clear = _mm_cmpeq_epi32(alphas, zero);
+        const __m128i solid = _mm_cmpeq_epi32(alphas, _mm_set1_epi32(255));
+        if (_mm_movemask_epi8(clear) == 0xffff) {
+            continue;
+        }
+        const __m128i low = blendTwo(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(pixels, zero));
+        const __m128i high = blendTwo(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi8(pixels, zero));
+        __m128i blended = _mm_packus_epi16(low, high);
+        blended = _mm_or_si128(_mm_and_si128(solid, texels), _mm_andnot_si128(solid, blended));
+        blended = _mm_or_si128(_mm_and_si128(clear, pixels), _mm_andnot_si128(clear, blended));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), blended);
+    }
+#endif
+    for (; i < count; ++i, source += 4, destination += 4) {
         blendPlainPixel(source, destination);
     }
 }
