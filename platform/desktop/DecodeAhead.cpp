@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -54,9 +55,17 @@ void decodeTogether(const std::vector<const engine::Texture2D*>& textures, engin
     const unsigned threads = std::min({static_cast<unsigned>(pending.size()),
                                        std::max(1u, std::thread::hardware_concurrency()), mostThreads});
     std::atomic<std::size_t> next{0};
+    const std::unique_ptr<std::atomic<bool>[]> decoded(new std::atomic<bool>[pending.size()]);
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        decoded[i] = false;
+    }
+    const auto decodeOne = [&](std::size_t i) {
+        pending[i]->getPixels();
+        decoded[i].store(true, std::memory_order_release);
+    };
     const auto work = [&] {
         for (std::size_t i = next++; i < pending.size(); i = next++) {
-            pending[i]->getPixels();
+            decodeOne(i);
         }
     };
     std::vector<std::thread> helpers;
@@ -66,7 +75,28 @@ void decodeTogether(const std::vector<const engine::Texture2D*>& textures, engin
     for (const engine::Texture2D* texture : pending) {
         renderer.prepareTexture(*texture);
     }
-    work();
+    // This thread hands each decoded picture to the renderer while the others go on decoding, and
+    // decodes one itself whenever none is waiting.
+    std::vector<bool> handed(pending.size(), false);
+    for (std::size_t left = pending.size(); left > 0;) {
+        bool handedOne = false;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (!handed[i] && decoded[i].load(std::memory_order_acquire)) {
+                renderer.textureDecoded(*pending[i]);
+                handed[i] = true;
+                handedOne = true;
+                --left;
+            }
+        }
+        if (handedOne) {
+            continue;
+        }
+        if (const std::size_t i = next++; i < pending.size()) {
+            decodeOne(i);
+        } else {
+            std::this_thread::yield();
+        }
+    }
     for (std::thread& helper : helpers) {
         helper.join();
     }

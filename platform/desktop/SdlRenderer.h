@@ -36,6 +36,7 @@ public:
     void beginTarget(engine::Texture2D* target, bool clear, const engine::Color4F& clearColor) override;
     void endTarget() override;
     void prepareTexture(const engine::Texture2D& texture) override;
+    void textureDecoded(const engine::Texture2D& texture) override { upload(texture); }
 
     /// Whether endFrame shows the frame (a window) or leaves it in place (memory).
     void setPresents(bool presents) { m_presents = presents; }

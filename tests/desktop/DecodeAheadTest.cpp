@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "engine/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/services/TextureCache.h"
 #include "support/EngineHarness.h"
@@ -46,6 +49,45 @@ TEST(DecodeAhead, DecodesWhatTheNextDrawingShowsAndNothingElse) {
     // What was decoded is not decoded again.
     desktop::decodeAhead(*stage.director(), stage.renderer());
     EXPECT_EQ(decodes, 4);
+}
+
+// Records what it is told of decoded pictures, and whether their pixels were there by then.
+class DecodedPictures final : public engine::Renderer {
+public:
+    void beginFrame(const engine::Size&) override {}
+    void drawTriangles(const engine::TriangleBatch&) override {}
+    void endFrame() override {}
+    void prepareTexture(const engine::Texture2D& texture) override { prepared.push_back(&texture); }
+    void textureDecoded(const engine::Texture2D& texture) override {
+        told.push_back(&texture);
+        allDecoded = allDecoded && !texture.isDecodePending();
+    }
+    std::vector<const engine::Texture2D*> prepared;
+    std::vector<const engine::Texture2D*> told;
+    bool allDecoded = true;
+};
+
+TEST(DecodeAhead, TheRendererIsToldOfEachPictureOnceItsPixelsAreDecoded) {
+    harness::EngineHarness stage;
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    const std::uint64_t mark = engine::Texture2D::getLastId();
+    for (int i = 0; i < 12; ++i) {
+        // Some slower than others, so they finish out of order.
+        cache->addTexture("picture" + std::to_string(i) + ".png",
+                          engine::Texture2D::createDeferred(64, 64 + i % 3 * 64, [i] {
+                              return std::vector<std::uint8_t>(64 * (64 + i % 3 * 64) * 4, 255);
+                          }));
+    }
+    DecodedPictures renderer;
+    const std::vector<const engine::Texture2D*> decoded = desktop::decodeCachedAfter(mark, renderer);
+    ASSERT_EQ(decoded.size(), 12u);
+    std::vector<const engine::Texture2D*> told = renderer.told;
+    std::sort(told.begin(), told.end());
+    std::vector<const engine::Texture2D*> expected = decoded;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(renderer.prepared.size(), 12u);
+    EXPECT_TRUE(renderer.allDecoded);
 }
 
 TEST(DecodeAhead, ThePicturesCachedSinceAMarkAreDecodedWhetherShownOrNot) {

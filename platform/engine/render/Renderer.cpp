@@ -15,4 +15,6 @@ void Renderer::endTarget() {}
 
 void Renderer::prepareTexture(const Texture2D&) {}
 
+void Renderer::textureDecoded(const Texture2D&) {}
+
 }  // namespace engine
