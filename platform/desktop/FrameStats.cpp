@@ -43,11 +43,20 @@ void FrameStats::addDraw(double milliseconds, bool buildsScene) {
     }
 }
 
-void FrameStats::addFrame(double milliseconds, bool buildsScene) {
+void FrameStats::addFrame(double milliseconds, bool buildsScene, std::size_t frame, double gameTime,
+                          const std::function<std::string()>& scene) {
     const auto sample = static_cast<float>(milliseconds);
     m_wholeFrames.push_back(sample);
     if (!buildsScene) {
         m_steadyWholeFrames.push_back(sample);
+        if (m_slowest.size() < slowestNamed || sample > m_slowest.back().milliseconds) {
+            if (m_slowest.size() == slowestNamed) {
+                m_slowest.pop_back();
+            }
+            const auto at = std::find_if(m_slowest.begin(), m_slowest.end(),
+                                         [sample](const NamedFrame& f) { return f.milliseconds < sample; });
+            m_slowest.insert(at, {frame, gameTime, scene ? scene() : std::string(), sample});
+        }
     }
     const bool slow = milliseconds > slowFrameMs;
     ++m_frames;
@@ -58,7 +67,7 @@ void FrameStats::addFrame(double milliseconds, bool buildsScene) {
 }
 
 std::string FrameStats::toJson() const {
-    const nlohmann::ordered_json stats = {
+    nlohmann::ordered_json stats = {
         {"frames", m_frames},
         {"drawnFrames", m_draws.size()},
         {"updateMs", spread(m_updates)},
@@ -72,7 +81,14 @@ std::string FrameStats::toJson() const {
         {"frameMs", spread(m_wholeFrames)},
         {"steadyFrameMs", spread(m_steadyWholeFrames)},
         {"steadyDrawMs", spread(m_steadyDraws)},
+        {"slowestSteadyFrames", nlohmann::ordered_json::array()},
     };
+    for (const NamedFrame& named : m_slowest) {
+        stats["slowestSteadyFrames"].push_back({{"frame", named.frame},
+                                                {"time", std::round(named.gameTime * 1000.0) / 1000.0},
+                                                {"scene", named.scene},
+                                                {"ms", rounded(named.milliseconds)}});
+    }
     return stats.dump();
 }
 

@@ -187,7 +187,10 @@ int Program::run() {
             break;
         }
         if (m_stats) {
-            m_stats->addFrame(millisecondsSince(workStart), buildsScene());
+            m_stats->addFrame(millisecondsSince(workStart), buildsScene(), m_frames, m_gameTime, [] {
+                engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+                return running != nullptr ? sceneName(*running) : std::string();
+            });
         }
         if (m_display->isWindow()) {
             // Pace the window at the frame's length; headless runs go as fast as they can.

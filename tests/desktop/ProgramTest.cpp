@@ -498,6 +498,18 @@ TEST_F(ProgramTest, TheStatisticsTellTheFramesThatBuildAScene) {
     EXPECT_EQ(stats["steadySlowFrames"].get<int>() > 0,
               stats["steadyFrameMs"]["max"].get<double>() > 1000.0 / 60.0);
     EXPECT_GE(stats["steadyFrameMs"]["max"].get<double>(), stats["steadyDrawMs"]["max"].get<double>());
+    // The slowest steady frames are named, slowest first, the first being the steady maximum.
+    const nlohmann::json& slowest = stats["slowestSteadyFrames"];
+    ASSERT_FALSE(slowest.empty());
+    EXPECT_LE(slowest.size(), 10u);
+    EXPECT_EQ(slowest[0]["ms"], stats["steadyFrameMs"]["max"]);
+    for (std::size_t i = 1; i < slowest.size(); ++i) {
+        EXPECT_GE(slowest[i - 1]["ms"].get<double>(), slowest[i]["ms"].get<double>());
+    }
+    for (const nlohmann::json& frame : slowest) {
+        EXPECT_FALSE(frame["scene"].get<std::string>().empty());
+        EXPECT_LE(frame["time"].get<double>(), 1.4);
+    }
 }
 
 // Pushes SDL events from the host's thread, as the window system would deliver them.
