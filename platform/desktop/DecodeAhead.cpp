@@ -44,12 +44,14 @@ private:
 constexpr unsigned mostThreads = 8;
 
 // Decodes the textures still pending, several at a time when there are several, while `renderer` makes
-// room for them.
+// room for them; hands every texture to the renderer once its pixels are there.
 void decodeTogether(const std::vector<const engine::Texture2D*>& textures, engine::Renderer& renderer) {
     std::vector<const engine::Texture2D*> pending;
     for (const engine::Texture2D* texture : textures) {
         if (texture->isDecodePending()) {
             pending.push_back(texture);
+        } else if (texture->hasPixels()) {
+            renderer.textureDecoded(*texture);
         }
     }
     const unsigned threads = std::min({static_cast<unsigned>(pending.size()),
@@ -119,9 +121,12 @@ std::vector<const engine::Texture2D*> decodeCachedAfter(std::uint64_t id, engine
     if (engine::Texture2D::getLastId() == id || engine::Texture2D::getPendingDecodeCount() == 0) {
         return {};
     }
-    const std::vector<engine::Texture2D*> cached =
-        engine::TextureCache::getInstance()->getPendingTexturesAfter(id);
-    std::vector<const engine::Texture2D*> textures(cached.begin(), cached.end());
+    std::vector<const engine::Texture2D*> textures;
+    for (const engine::Texture2D* texture : engine::TextureCache::getInstance()->getTextures()) {
+        if (texture->getId() > id && texture->isDecodePending()) {
+            textures.push_back(texture);
+        }
+    }
     decodeTogether(textures, renderer);
     return textures;
 }

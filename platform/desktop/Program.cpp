@@ -268,15 +268,11 @@ void Program::drawFrame() {
         transition != nullptr && transition->getInScene() != nullptr &&
         transition->getInScene() != m_readiedScene) {
         m_readiedScene = transition->getInScene();
-        for (const engine::Texture2D* texture : decodeSceneAhead(*transition->getInScene(), *m_renderer)) {
-            m_renderer->upload(*texture);
-        }
+        decodeSceneAhead(*transition->getInScene(), *m_renderer);
     }
     // Pictures loaded this frame are made ready even when shown only in a later one (a menu opened by a
     // tap), so that one need not decode and upload them.
-    for (const engine::Texture2D* texture : decodeCachedAfter(m_texturesAtFrameStart, *m_renderer)) {
-        m_renderer->upload(*texture);
-    }
+    decodeCachedAfter(m_texturesAtFrameStart, *m_renderer);
     decodeAhead(*director, *m_renderer);
     m_renderer->setBuildingFrame(buildsScene());
     director->drawScene();

@@ -21,6 +21,11 @@ constexpr std::uint64_t unusedFramesBeforeDrop = 120;
 
 using engine::BlendFactor;
 
+// No colour and no opacity: a copy as the picture is.
+bool isPlain(const SDL_Color& colour) {
+    return colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+}
+
 // Pictures are uploaded with straight alpha, so every blend maps to one SDL's software renderer has too.
 SDL_BlendMode sdlBlendMode(const engine::BlendFunc& blend) {
     switch (blend.dst) {
@@ -560,7 +565,7 @@ bool SdlRenderer::copyQuad(const Sampler& sampler, const int* indices) {
     // many times faster.
     const bool overwrites =
         sampler.opaque && c.a == 255 && sampler.blend == SDL_BLENDMODE_BLEND && flip == SDL_FLIP_NONE;
-    const bool plainColour = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    const bool plainColour = isPlain(c);
     // The screen's clear is no use under an opaque picture that covers it.
     settleClear(overwrites && plainColour && m_targets.empty() && destination.x <= 0.0f &&
                 destination.y <= 0.0f && destination.x + destination.w >= m_space.pixelsWide &&
@@ -629,8 +634,7 @@ bool SdlRenderer::copyParallelogram(const Sampler& sampler, const int* indices) 
     const bool onCanvas = blendsOnCanvas(sampler.blend);
     // A plain blend goes straight onto the canvas as each texel is found.
     const SDL_Color& c = shape->colour;
-    const bool straightOn = onCanvas && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
-                            right <= m_canvas->w && bottom <= m_canvas->h;
+    const bool straightOn = onCanvas && isPlain(c) && right <= m_canvas->w && bottom <= m_canvas->h;
     if (!onCanvas && (m_mapped == nullptr || m_mappedWide < wide || m_mappedHigh < high)) {
         if (m_mapped != nullptr) {
             SDL_DestroyTexture(m_mapped);
@@ -749,7 +753,7 @@ void SdlRenderer::blendOnCanvas(const std::uint8_t* picture, int pitch, int x, i
         picture + static_cast<std::ptrdiff_t>(row) * pitch + static_cast<std::ptrdiff_t>(column) * 4;
     auto* to = static_cast<std::uint8_t*>(m_canvas->pixels) +
                static_cast<std::ptrdiff_t>(top) * m_canvas->pitch + static_cast<std::ptrdiff_t>(left) * 4;
-    const bool plain = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+    const bool plain = isPlain(colour);
     if (!plain) {
         blendTinted(from, pitch, to, m_canvas->pitch, wide, high, {colour.r, colour.g, colour.b, colour.a});
     } else if (runs != nullptr && !runs->empty()) {
@@ -828,7 +832,7 @@ void SdlRenderer::copyStretched(const Sampler& sampler, const SDL_Color& colour,
     const SDL_Rect landing{left, top, right - left, bottom - top};
     if (blendsOnCanvas(sampler.blend)) {
         // A plain blend is done here only from a kept stretch: reading back one made this frame costs more.
-        const bool plain = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+        const bool plain = isPlain(colour);
         const PixelRuns* runs = plain ? m_stretches.runs(key) : nullptr;
         if (!plain || runs != nullptr) {
             if (const std::uint8_t* pixels = m_stretches.pixels(key)) {
@@ -966,7 +970,7 @@ void SdlRenderer::endTarget() {
     m_savedSpaces.pop_back();
 }
 
-void SdlRenderer::upload(const engine::Texture2D& texture) {
+void SdlRenderer::textureDecoded(const engine::Texture2D& texture) {
     if (texture.hasPixels() && !texture.getPixels().empty()) {
         textureFor(texture);
     }

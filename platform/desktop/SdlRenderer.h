@@ -36,7 +36,8 @@ public:
     void beginTarget(engine::Texture2D* target, bool clear, const engine::Color4F& clearColor) override;
     void endTarget() override;
     void prepareTexture(const engine::Texture2D& texture) override;
-    void textureDecoded(const engine::Texture2D& texture) override { upload(texture); }
+    /// Uploads the texture's pixels now, so the frame that first draws it need not.
+    void textureDecoded(const engine::Texture2D& texture) override;
 
     /// Whether endFrame shows the frame (a window) or leaves it in place (memory).
     void setPresents(bool presents) { m_presents = presents; }
@@ -51,8 +52,6 @@ public:
     void setKeptTextures(std::function<std::vector<const engine::Texture2D*>()> kept) {
         m_keptTextures = std::move(kept);
     }
-    /// Uploads the texture's pixels now if they are not yet, so the frame that first draws it need not.
-    void upload(const engine::Texture2D& texture);
     /// The output's pixels as RGBA8, top row first; false when they cannot be read.
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
     /// SDL textures held for the engine's textures (for tests of the cache).

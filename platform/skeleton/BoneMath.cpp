@@ -99,22 +99,17 @@ Mat2 parentMatrix(const Bone& bone, const Bone* parent) {
 }
 
 void computeWorld(Bone& bone, const Bone* parent) {
-    // Every bone, every frame: the local matrix worked out in place, the usual inherit mode without a call.
-    const float rx = (bone.arotation + bone.ashearX) * degToRad;
-    const float ry = (bone.arotation + 90.0f + bone.ashearY) * degToRad;
-    const float la = std::cos(rx) * bone.ascaleX, lc = std::sin(rx) * bone.ascaleX;
-    const float lb = std::cos(ry) * bone.ascaleY, ld = std::sin(ry) * bone.ascaleY;
+    const Mat2 local = localMatrix(bone);
     if (parent == nullptr) {
-        bone.a = la, bone.b = lb, bone.c = lc, bone.d = ld;
+        bone.a = local.a, bone.b = local.b, bone.c = local.c, bone.d = local.d;
         bone.worldX = bone.ax;
         bone.worldY = bone.ay;
         return;
     }
-    const Mat2 p = bone.inherit == TransformMode::Normal ? worldMatrix(*parent) : parentMatrix(bone, parent);
-    bone.a = p.a * la + p.b * lc;
-    bone.b = p.a * lb + p.b * ld;
-    bone.c = p.c * la + p.d * lc;
-    bone.d = p.c * lb + p.d * ld;
+    // Every bone, every frame: the usual inherit mode takes the parent's matrix as it is.
+    const Mat2 w =
+        (bone.inherit == TransformMode::Normal ? worldMatrix(*parent) : parentMatrix(bone, parent)) * local;
+    bone.a = w.a, bone.b = w.b, bone.c = w.c, bone.d = w.d;
     bone.worldX = parent->a * bone.ax + parent->b * bone.ay + parent->worldX;
     bone.worldY = parent->c * bone.ax + parent->d * bone.ay + parent->worldY;
 }

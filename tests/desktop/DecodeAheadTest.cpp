@@ -129,10 +129,13 @@ TEST(DecodeAhead, AHiddenSceneGivesEveryPictureItWouldDrawDecodedAndStaysHidden)
     incoming->addChild(hiddenPart);
     incoming->setVisible(false);  // as a transition keeps it until it shows
 
-    const std::vector<const engine::Texture2D*> textures =
-        desktop::decodeSceneAhead(*incoming, stage.renderer());
+    DecodedPictures renderer;
+    const std::vector<const engine::Texture2D*> textures = desktop::decodeSceneAhead(*incoming, renderer);
     EXPECT_EQ(textures, (std::vector<const engine::Texture2D*>{decoded, deferred}));
     EXPECT_FALSE(deferred->isDecodePending());
+    // Both are handed over to be uploaded, the one decoded before as well.
+    EXPECT_EQ(renderer.told, (std::vector<const engine::Texture2D*>{decoded, deferred}));
+    EXPECT_TRUE(renderer.allDecoded);
     EXPECT_TRUE(hiddenPart->getTexture()->isDecodePending());
     EXPECT_FALSE(incoming->isVisible());
 }

@@ -82,8 +82,9 @@ public:
     /// Told of a texture the next frame draws while its pixels are still being decoded (on other
     /// threads), so the renderer can make room for it meanwhile. The default does nothing.
     virtual void prepareTexture(const Texture2D& texture);
-    /// Told, on its own thread, of a texture prepareTexture named once its pixels are decoded, while
-    /// others may still be: the renderer can make it ready to draw meanwhile. The default does nothing.
+    /// Told, on its own thread, of a texture the coming frames draw once its pixels are there (at once when
+    /// they already were), while others may still be decoding: the renderer can make it ready to draw
+    /// meanwhile. The default does nothing.
     virtual void textureDecoded(const Texture2D& texture);
 };
 

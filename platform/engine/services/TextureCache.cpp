@@ -175,16 +175,6 @@ std::vector<Texture2D*> TextureCache::getTextures() const {
     return textures;
 }
 
-std::vector<Texture2D*> TextureCache::getPendingTexturesAfter(std::uint64_t id) const {
-    std::vector<Texture2D*> textures;
-    for (const auto& [name, texture] : m_textures) {
-        if (texture->getId() > id && texture->isDecodePending()) {
-            textures.push_back(texture);
-        }
-    }
-    return textures;
-}
-
 bool TextureCache::isPlaceholder(const Texture2D* texture) {
     return texture && texture->getPath() == placeholderPath;
 }

@@ -40,8 +40,6 @@ public:
     std::size_t getTextureCount() const { return m_textures.size(); }
     /// Every cached texture, in no particular order.
     std::vector<Texture2D*> getTextures() const;
-    /// The cached textures newer than texture `id` whose pixels still wait to be decoded.
-    std::vector<Texture2D*> getPendingTexturesAfter(std::uint64_t id) const;
     /// True for the stand-in of a picture that could not be loaded.
     static bool isPlaceholder(const Texture2D* texture);
     static constexpr int placeholderSize = 64;
